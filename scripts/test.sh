@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds everything (installing what is missing) and runs every test with ctest.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$top/scripts/setup.sh"
+build="${KOVA_BUILD_DIR:-$top/build}"
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" "$@"
