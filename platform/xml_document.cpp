@@ -59,7 +59,7 @@ struct xml_doc_holder {
         auto it = children.find(parent);
         if (it == children.end()) {
             std::vector<xmlNodePtr> list;
-            for (xmlNodePtr c = parent->children; c; c = c->next)
+            for (xmlNodePtr c = first_child(parent); c; c = c->next)
                 list.push_back(c);
             it = children.emplace(parent, std::move(list)).first;
         }
@@ -86,7 +86,15 @@ struct xml_doc_holder {
         }
     }
 
-    static std::intptr_t& count_of(xmlNodePtr n) { return reinterpret_cast<std::intptr_t&>(n->_private); }
+    // An entity reference's children belong to its declaration: it has none of its own.
+    static xmlNodePtr first_child(xmlNodePtr n)
+    {
+        return n->type == XML_ENTITY_REF_NODE ? nullptr : n->children;
+    }
+
+    static std::intptr_t count_of(xmlNodePtr n) { return reinterpret_cast<std::intptr_t>(n->_private); }
+    static void count_up(xmlNodePtr n) { n->_private = reinterpret_cast<void*>(count_of(n) + 1); }
+    static void count_down(xmlNodePtr n) { n->_private = reinterpret_cast<void*>(count_of(n) - 1); }
 
     static bool referenced(xmlNodePtr n)
     {
@@ -96,9 +104,7 @@ struct xml_doc_holder {
             for (xmlAttrPtr a = n->properties; a; a = a->next)
                 if (referenced(reinterpret_cast<xmlNodePtr>(a)))
                     return true;
-        if (n->type == XML_ENTITY_REF_NODE)
-            return false;  // its children belong to the entity declaration
-        for (xmlNodePtr c = n->children; c; c = c->next)
+        for (xmlNodePtr c = first_child(n); c; c = c->next)
             if (referenced(c))
                 return true;
         return false;
@@ -214,13 +220,13 @@ xml_node::xml_node(std::shared_ptr<xml_doc_holder> holder, _xmlNode* node)
     : holder_(node ? std::move(holder) : nullptr), node_(node)
 {
     if (node_)
-        ++xml_doc_holder::count_of(node_);
+        xml_doc_holder::count_up(node_);
 }
 
 xml_node::xml_node(const xml_node& other) : holder_(other.holder_), node_(other.node_)
 {
     if (node_)
-        ++xml_doc_holder::count_of(node_);
+        xml_doc_holder::count_up(node_);
 }
 
 xml_node::xml_node(xml_node&& other) noexcept : holder_(std::move(other.holder_)), node_(other.node_)
@@ -241,7 +247,7 @@ xml_node& xml_node::operator=(xml_node&& other) noexcept
 {
     if (this != &other) {
         if (node_)
-            --xml_doc_holder::count_of(node_);
+            xml_doc_holder::count_down(node_);
         holder_ = std::move(other.holder_);
         node_ = other.node_;
         other.node_ = nullptr;
@@ -252,7 +258,7 @@ xml_node& xml_node::operator=(xml_node&& other) noexcept
 xml_node::~xml_node()
 {
     if (node_)
-        --xml_doc_holder::count_of(node_);
+        xml_doc_holder::count_down(node_);
 }
 
 std::string xml_node::node_name() const
@@ -382,8 +388,8 @@ void xml_node_list::add(const xml_node& node) const
         }
         return;
     }
-    if (child->type == XML_ATTRIBUTE_NODE)
-        throw platform_error("An attribute cannot be added as a child node");
+    if (child->type == XML_ATTRIBUTE_NODE || parent->type != XML_ELEMENT_NODE)
+        throw platform_error("Only an element can take child nodes");
     // Linked by hand: xmlAddChild would merge adjacent text nodes.
     child->parent = parent;
     child->next = nullptr;
@@ -403,10 +409,10 @@ void xml_node_list::clear() const
     xmlNodePtr n = owner_.raw();
     if (!n)
         return;
+    if (n->type != XML_ELEMENT_NODE)
+        return;
     auto& holder = *owner_.holder();
     if (attributes_) {
-        if (n->type != XML_ELEMENT_NODE)
-            return;
         while (n->properties)
             holder.detach(reinterpret_cast<xmlNodePtr>(n->properties));
     } else {
@@ -428,7 +434,7 @@ xml_node xml_node_list::find_node(const std::string& name) const
                     return xml_node(owner_.holder(), reinterpret_cast<xmlNodePtr>(a));
         return {};
     }
-    for (xmlNodePtr c = n->children; c; c = c->next)
+    for (xmlNodePtr c = xml_doc_holder::first_child(n); c; c = c->next)
         if (name_matches(c, name))
             return xml_node(owner_.holder(), c);
     return {};
