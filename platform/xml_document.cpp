@@ -309,12 +309,11 @@ void xml_node::set_node_value(const std::string& value)
     if (!node_)
         return;
     if (node_->type == XML_ATTRIBUTE_NODE || node_->type == XML_ELEMENT_NODE) {
-        for (xmlNodePtr c = node_->children; c;) {
-            xmlNodePtr next = c->next;
-            holder_->detach(c);
-            c = next;
+        if (node_->children) {
+            while (node_->children)
+                holder_->detach(node_->children);
+            holder_->sweep();
         }
-        holder_->sweep();
         set_text_content(node_, value);
     } else {
         xmlNodeSetContent(node_, nullptr);
