@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "application_main.h"
+
+int main(int argc, char** argv) { return application_main(argc, argv); }

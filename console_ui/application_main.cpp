@@ -1,0 +1,58 @@
+#include "application_main.h"
+
+#include "conversions.h"
+#include "kova_application.h"
+#include "view_main.h"
+
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+std::vector<std::string> command_line;
+}
+
+void set_command_line(const std::vector<std::string>& parameters) { command_line = parameters; }
+
+int ParamCount() { return static_cast<int>(command_line.size()); }
+
+std::string ParamStr(int index)
+{
+    if (index < 1 || index > ParamCount())
+        return {};
+    return command_line[static_cast<std::size_t>(index - 1)];
+}
+
+static void init_pictures() { Q_INIT_RESOURCE(pictures); }
+
+void create_windows()
+{
+    init_pictures();
+    // The order is the start-up order; the first window is the main window.
+    form_main = new Tform_main;
+}
+
+void destroy_windows()
+{
+    delete form_main;
+    form_main = nullptr;
+}
+
+int application_main(int argc, char** argv)
+{
+    kova_application app(argc, argv);
+    load_short_date_format_from_locale();
+    // QApplication has taken out the arguments that are its own.
+    std::vector<std::string> parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters.emplace_back(argv[i]);
+    set_command_line(parameters);
+    try {
+        create_windows();
+        form_main->show();
+        app.exec();
+    } catch (...) {
+        show_exception(std::current_exception());
+    }
+    destroy_windows();
+    return 0;
+}

@@ -1,0 +1,159 @@
+#include "prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+
+qt_prompts qt_dialogs;
+prompts* installed = nullptr;
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// "Label|pattern|..." as Qt name filters. The pattern is repeated in Qt's own
+// parentheses and hidden again (HideNameFilterDetails), so the user sees the label as
+// given; "*.*" becomes "*" so that files without an extension are listed, as they are
+// on the platform the filters were written for.
+QStringList name_filters(const std::string& filter)
+{
+    QStringList parts = q(filter).split('|');
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == "*.*")
+                p = "*";
+        }
+        result << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    if (result.isEmpty())
+        result << "(*)";
+    return result;
+}
+
+}  // namespace
+
+prompts& current_prompts() { return installed ? *installed : qt_dialogs; }
+
+prompts* install_prompts(prompts* p)
+{
+    prompts* previous = installed;
+    installed = p;
+    return previous;
+}
+
+bool PromptForFileName(std::string& file_name, const std::string& filter,
+                       const std::string& default_extension, const std::string& title,
+                       const std::string& initial_folder, bool save)
+{
+    return current_prompts().prompt_for_file_name(file_name, filter, default_extension, title,
+                                                  initial_folder, save);
+}
+
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
+{
+    return current_prompts().input_query(caption, prompt, value);
+}
+
+void show_error_message(const std::string& text, const std::string& caption)
+{
+    current_prompts().show_error(text, caption);
+}
+
+bool qt_prompts::prompt_for_file_name(std::string& file_name, const std::string& filter,
+                                      const std::string& default_extension,
+                                      const std::string& title,
+                                      const std::string& initial_folder, bool save)
+{
+    QFileDialog dialog(QApplication::activeWindow(), q(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(name_filters(filter));
+    QString suffix = q(default_extension);
+    if (suffix.startsWith('.'))
+        suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    if (!initial_folder.empty())
+        dialog.setDirectory(q(initial_folder));
+    if (!file_name.empty())
+        dialog.selectFile(q(file_name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    file_name = dialog.selectedFiles().first().toStdString();
+    return true;
+}
+
+bool qt_prompts::input_query(const std::string& caption, const std::string& prompt,
+                             std::string& value)
+{
+    bool ok = false;
+    QString text = QInputDialog::getText(QApplication::activeWindow(), q(caption), q(prompt),
+                                         QLineEdit::Normal, q(value), &ok);
+    if (ok)
+        value = text.toStdString();
+    return ok;
+}
+
+void qt_prompts::show_error(const std::string& text, const std::string& caption)
+{
+    QMessageBox box(QMessageBox::Critical, q(caption), q(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+scripted_prompts::scripted_prompts() { previous_ = install_prompts(this); }
+
+scripted_prompts::~scripted_prompts() { install_prompts(previous_); }
+
+void scripted_prompts::answer_file(std::optional<std::string> path)
+{
+    file_answers_.push_back(std::move(path));
+}
+
+void scripted_prompts::answer_query(std::optional<std::string> value)
+{
+    query_answers_.push_back(std::move(value));
+}
+
+bool scripted_prompts::prompt_for_file_name(std::string& file_name, const std::string& filter,
+                                            const std::string& default_extension,
+                                            const std::string& title,
+                                            const std::string& initial_folder, bool save)
+{
+    file_prompts.push_back({file_name, filter, default_extension, title, initial_folder, save});
+    if (next_file_answer_ >= file_answers_.size()) {
+        ++unanswered;
+        return false;
+    }
+    const std::optional<std::string>& answer = file_answers_[next_file_answer_++];
+    if (!answer)
+        return false;
+    file_name = *answer;
+    return true;
+}
+
+bool scripted_prompts::input_query(const std::string& caption, const std::string& prompt,
+                                   std::string& value)
+{
+    queries.push_back({caption, prompt, value});
+    if (next_query_answer_ >= query_answers_.size()) {
+        ++unanswered;
+        return false;
+    }
+    const std::optional<std::string>& answer = query_answers_[next_query_answer_++];
+    if (!answer)
+        return false;
+    value = *answer;
+    return true;
+}
+
+void scripted_prompts::show_error(const std::string& text, const std::string& caption)
+{
+    messages.push_back({text, caption});
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The platform's prompts: the file-name prompt, the one-line text query and the
+// message box. The console calls only the free functions below; they go to the
+// installed implementation, which is Qt's own dialogs unless a test has installed
+// scripted answers (scripted_prompts).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class prompts {
+public:
+    virtual ~prompts() = default;
+    // See PromptForFileName.
+    virtual bool prompt_for_file_name(std::string& file_name, const std::string& filter,
+                                      const std::string& default_extension,
+                                      const std::string& title,
+                                      const std::string& initial_folder, bool save) = 0;
+    // See InputQuery.
+    virtual bool input_query(const std::string& caption, const std::string& prompt,
+                             std::string& value) = 0;
+    // A message box with one OK button and an error icon.
+    virtual void show_error(const std::string& text, const std::string& caption) = 0;
+};
+
+// The prompts now in use (Qt's unless a test has installed others).
+prompts& current_prompts();
+// Installs p; null goes back to Qt's dialogs. Returns the previous one (null for Qt's).
+prompts* install_prompts(prompts* p);
+
+// The file-name prompt. file_name is the name it starts with and, when the user
+// confirms, the chosen path. filter is "Label|pattern" (pairs may repeat:
+// "A|*.a|B|*.b"); default_extension (".kva" or "kva", may be empty) is added to a name
+// typed without one; initial_folder may be empty. A save prompt asks before replacing
+// an existing file; an open prompt accepts a name that does not exist.
+// Returns true when the user confirmed.
+bool PromptForFileName(std::string& file_name, const std::string& filter,
+                       const std::string& default_extension, const std::string& title,
+                       const std::string& initial_folder, bool save);
+// The one-line text query: value is the starting text and, on OK, the entered text.
+// Returns true on OK.
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+// The application's error message box (caption, one OK button, error icon).
+void show_error_message(const std::string& text, const std::string& caption);
+
+// Qt's dialogs.
+class qt_prompts : public prompts {
+public:
+    bool prompt_for_file_name(std::string& file_name, const std::string& filter,
+                              const std::string& default_extension, const std::string& title,
+                              const std::string& initial_folder, bool save) override;
+    bool input_query(const std::string& caption, const std::string& prompt,
+                     std::string& value) override;
+    void show_error(const std::string& text, const std::string& caption) override;
+};
+
+// Scripted answers for tests. Constructing one installs it; destroying it puts back
+// what was installed before. Every prompt is recorded with what it was asked; the
+// answers are taken in order, per kind. A prompt with no answer left is cancelled and
+// counted in `unanswered`.
+//
+//   scripted_prompts answers;
+//   answers.answer_file("/tmp/x.kva");       // next file prompt: confirmed with this path
+//   answers.answer_file(std::nullopt);       // the one after: cancelled
+//   ... drive the window ...
+//   EXPECT_EQ(answers.file_prompts.at(0).title, "Save project");
+//   EXPECT_EQ(answers.messages.at(0).text, "No active document");
+class scripted_prompts : public prompts {
+public:
+    struct file_prompt {
+        std::string file_name;  // the name the prompt started with
+        std::string filter;
+        std::string default_extension;
+        std::string title;
+        std::string initial_folder;
+        bool save = false;
+    };
+    struct text_query {
+        std::string caption;
+        std::string prompt;
+        std::string value;  // the text the query started with
+    };
+    struct message {
+        std::string text;
+        std::string caption;
+    };
+
+    scripted_prompts();
+    ~scripted_prompts() override;
+    scripted_prompts(const scripted_prompts&) = delete;
+    scripted_prompts& operator=(const scripted_prompts&) = delete;
+
+    // The next file prompt's answer: a path confirms, nullopt cancels.
+    void answer_file(std::optional<std::string> path);
+    // The next text query's answer: a text confirms, nullopt cancels.
+    void answer_query(std::optional<std::string> value);
+
+    std::vector<file_prompt> file_prompts;
+    std::vector<text_query> queries;
+    std::vector<message> messages;
+    int unanswered = 0;
+
+    bool prompt_for_file_name(std::string& file_name, const std::string& filter,
+                              const std::string& default_extension, const std::string& title,
+                              const std::string& initial_folder, bool save) override;
+    bool input_query(const std::string& caption, const std::string& prompt,
+                     std::string& value) override;
+    void show_error(const std::string& text, const std::string& caption) override;
+
+private:
+    std::vector<std::optional<std::string>> file_answers_;
+    std::size_t next_file_answer_ = 0;
+    std::vector<std::optional<std::string>> query_answers_;
+    std::size_t next_query_answer_ = 0;
+    prompts* previous_ = nullptr;
+};
