@@ -1,0 +1,84 @@
+#include "editor_window.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int header_height = 64;
+constexpr int picture_width = 64;
+
+} // namespace
+
+void set_up_editor_window(QDialog& dialog, int width, int height)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setFixedSize(width, height);
+
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    dialog.setPalette(palette);
+    dialog.setAutoFillBackground(true);
+
+    // 8 point at 96 dots per inch, whatever the desktop's font size.
+    QFont font = dialog.font();
+    font.setPixelSize(11);
+    dialog.setFont(font);
+}
+
+editor_header add_editor_header(QDialog& dialog, const QString& title_name)
+{
+    editor_header header{};
+
+    header.panel = new QFrame(&dialog);
+    header.panel->setObjectName(QStringLiteral("Panel1"));
+    header.panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    header.panel->setLineWidth(1);
+    header.panel->setAutoFillBackground(true);
+    header.panel->setGeometry(0, 0, dialog.width(), header_height);
+
+    // Docked right inside the border.
+    header.image = new QLabel(header.panel);
+    header.image->setObjectName(QStringLiteral("Image1"));
+    header.image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    header.image->setGeometry(dialog.width() - 1 - picture_width, 1, picture_width, header_height - 2);
+
+    header.title = new QLabel(header.panel);
+    header.title->setObjectName(title_name);
+    QFont bold = header.title->font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    header.title->setFont(bold);
+    header.title->setGeometry(16, 8, 593, 16);
+
+    header.description = new QLabel(header.panel);
+    header.description->setObjectName(QStringLiteral("TitleDescriptionLabel"));
+    header.description->setGeometry(16, 32, 585, 13);
+
+    return header;
+}
+
+QPushButton* add_editor_button(QWidget& parent, const QString& name, const QString& text, const QRect& place)
+{
+    auto* button = new QPushButton(text, &parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+void centre_on_desktop(QWidget& window)
+{
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}

@@ -1,0 +1,137 @@
+#include "view_var_listing.h"
+
+#include "editor_window.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QPixmap>
+#include <QShowEvent>
+
+Tform_var_listing* form_var_listing = nullptr;
+
+Tform_var_listing::Tform_var_listing(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("form_var_listing"));
+    set_up_editor_window(*this, 837, 437);
+
+    const editor_header header = add_editor_header(*this, QStringLiteral("TitleHeadingLabel"));
+    Panel1 = header.panel;
+    Image1 = header.image;
+    TitleHeadingLabel = header.title;
+    TitleDescriptionLabel = header.description;
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/var_listing.xpm")));
+
+    Label1 = new QLabel(QStringLiteral("Label"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(96, 104);
+
+    listbox = new QListWidget(this);
+    listbox->setObjectName(QStringLiteral("listbox"));
+    listbox->setGeometry(96, 128, 473, 225);
+    listbox->setSelectionMode(QAbstractItemView::SingleSelection);
+    listbox->setSortingEnabled(false);
+    listbox->setUniformItemSizes(true);
+
+    btn_add_ = add_editor_button(*this, QStringLiteral("btn_add_"), QStringLiteral("Add..."), QRect(584, 128, 75, 25));
+    btn_edit_ = add_editor_button(*this, QStringLiteral("btn_edit_"), QStringLiteral("Edit..."), QRect(584, 168, 75, 25));
+    btn_remove_ = add_editor_button(*this, QStringLiteral("btn_remove_"), QStringLiteral("Remove"),
+                                    QRect(584, 208, 75, 25));
+    btn_ok_ = add_editor_button(*this, QStringLiteral("btn_ok_"), QStringLiteral("Ok"), QRect(744, 400, 75, 25));
+    btn_cancel_ = add_editor_button(*this, QStringLiteral("btn_cancel_"), QStringLiteral("Cancel"),
+                                    QRect(656, 400, 75, 25));
+    // Enter presses Ok wherever the focus is, except on another button.
+    for (QPushButton* button : {btn_add_, btn_edit_, btn_remove_, btn_cancel_})
+        button->setAutoDefault(true);
+    btn_ok_->setDefault(true);
+
+    setTabOrder(btn_ok_, btn_cancel_);
+    setTabOrder(btn_cancel_, listbox);
+    setTabOrder(listbox, btn_add_);
+    setTabOrder(btn_add_, btn_edit_);
+    setTabOrder(btn_edit_, btn_remove_);
+
+    connect(btn_ok_, &QPushButton::clicked, this, &Tform_var_listing::btn_ok_Click);
+    connect(btn_cancel_, &QPushButton::clicked, this, &Tform_var_listing::btn_cancel_Click);
+}
+
+void Tform_var_listing::add_line(const std::string& text)
+{
+    listbox->addItem(QString::fromStdString(text));
+}
+
+void Tform_var_listing::replace_selected_line(const std::string& text)
+{
+    const int line = selected_line();
+    if (line >= 0)
+        listbox->item(line)->setText(QString::fromStdString(text));
+}
+
+int Tform_var_listing::selected_line() const
+{
+    // Not currentRow(): the list box makes its first line current, without selecting
+    // it, when it takes the focus from the keyboard.
+    const QList<QListWidgetItem*> selected = listbox->selectedItems();
+    return selected.isEmpty() ? -1 : listbox->row(selected.first());
+}
+
+void Tform_var_listing::FormShow()
+{
+    listbox->clear();
+    if (has_record()) {
+        take_snapshot();
+        load_record();
+    }
+}
+
+void Tform_var_listing::btn_ok_Click()
+{
+    if (has_record())
+        store_record();
+    done(modal_result_ok);
+}
+
+void Tform_var_listing::btn_cancel_Click()
+{
+    if (has_record())
+        restore_record();
+    done(modal_result_cancel);
+}
+
+void Tform_var_listing::reject()
+{
+    done(modal_result_cancel);
+}
+
+void Tform_var_listing::done(int result)
+{
+    drop_snapshot();
+    QDialog::done(result);
+}
+
+void Tform_var_listing::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        centre_on_desktop(*this);
+    QDialog::setVisible(visible);
+}
+
+void Tform_var_listing::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tform_var_listing::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the Cancel button, not the close box (which QDialog makes it).
+    if (event->matches(QKeySequence::Cancel)) {
+        btn_cancel_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
