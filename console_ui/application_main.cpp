@@ -3,6 +3,9 @@
 #include "conversions.h"
 #include "kova_application.h"
 #include "view_main.h"
+#include "view_project_details.h"
+#include "view_var_dialog.h"
+#include "view_var_listing.h"
 
 #include <QScreen>
 #include <QStyle>
@@ -29,10 +32,19 @@ void create_windows()
     init_pictures();
     // The order is the start-up order; the first window is the main window.
     form_main = new Tform_main;
+    form_var_dialog = new Tform_var_dialog;          // 2
+    form_var_listing = new Tform_var_listing;        // 4
+    form_project_details = new Tform_project_details; // 17, the last
 }
 
 void destroy_windows()
 {
+    delete form_project_details;
+    form_project_details = nullptr;
+    delete form_var_listing;
+    form_var_listing = nullptr;
+    delete form_var_dialog;
+    form_var_dialog = nullptr;
     delete form_main;
     form_main = nullptr;
 }

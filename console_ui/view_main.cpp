@@ -5,6 +5,7 @@
 #include "documentation.h"
 #include "platform_error.h"
 #include "prompts.h"
+#include "view_project_details.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -454,7 +455,12 @@ void Tform_main::mo_system_generate_documentationClick()
     generate_documentation(document, style_sheet, output);
 }
 
-void Tform_main::mo_system_project_informationClick() {}
+void Tform_main::mo_system_project_informationClick()
+{
+    form_project_details->record = &tracking.information;
+    form_project_details->exec();
+}
+
 void Tform_main::mo_new_meetingClick() {}
 void Tform_main::mo_edit_meetingClick() {}
 void Tform_main::mo_remove_meetingClick() {}
