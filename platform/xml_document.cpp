@@ -145,9 +145,13 @@ bool name_matches(xmlNodePtr n, const std::string& name)
 {
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE || n->type == XML_COMMENT_NODE)
         return dom_name(n) == name;
-    if (qualified_name(n) == name)
+    const std::string written = qualified_name(n);
+    if (written == name)
         return true;
-    return n->ns && n->ns->prefix && to_text(n->name) == name;
+    // The part after the prefix; the prefix may also be one that no declaration binds,
+    // which libxml2 leaves in the name itself.
+    const auto colon = written.find(':');
+    return colon != std::string::npos && written.compare(colon + 1, std::string::npos, name) == 0;
 }
 
 // Replaces the content of an attribute or element with one text node, taken as it is.
@@ -314,6 +318,8 @@ void xml_node::set_node_value(const std::string& value)
                 holder_->detach(node_->children);
             holder_->sweep();
         }
+        // The positional cache may hold this node's old (possibly empty) child list.
+        holder_->children.erase(node_);
         set_text_content(node_, value);
     } else {
         xmlNodeSetContent(node_, nullptr);
