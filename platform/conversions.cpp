@@ -243,12 +243,12 @@ TDateTime StrToDateTime(const std::string& text)
         if (f.kind == 'y') {
             const int digits = read_number(text, pos, 4, value);
             if (digits == 2) {
-                // Two-digit years fall in the 50 years either side of this year.
+                // Two-digit years fall in this year, the 50 before it and the 49 after it.
                 const int now = current_year();
                 int candidate = now / 100 * 100 + value;
                 if (candidate > now + 49)
                     candidate -= 100;
-                else if (candidate <= now - 50)
+                else if (candidate < now - 50)
                     candidate += 100;
                 value = candidate;
             } else if (digits != 4) {
