@@ -63,6 +63,38 @@ inline xml_node make_project(xml_document& document, const std::string& section)
     return root.add_child(section);
 }
 
+// Binds record to document and section and appends its element to the section.
+template <class Record>
+void write_record(xml_document& document, const std::string& section, Record& record)
+{
+    record.set_document(&document);
+    record.set_section(section);
+    record.write_xml();
+}
+
+// A fresh record read from the index-th child of the section, as the project file's
+// reader does it.
+template <class Record>
+Record read_record(xml_document& document, const std::string& section, int index)
+{
+    Record record;
+    record.set_document(&document);
+    record.set_section(section);
+    record.read_xml(index);
+    return record;
+}
+
+// The text between the first occurrence of from and the end of the first occurrence
+// of to after it, or "(not found)".
+inline std::string excerpt(const std::string& text, const std::string& from, const std::string& to)
+{
+    const auto start = text.find(from);
+    const auto end = start == std::string::npos ? start : text.find(to, start);
+    if (end == std::string::npos)
+        return "(not found)";
+    return text.substr(start, end + to.size() - start);
+}
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class temp_folder {
 public:
