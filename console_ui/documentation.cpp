@@ -3,6 +3,7 @@
 #include "platform_error.h"
 #include "xml_document.h"
 
+#include <libexslt/exslt.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxslt/security.h>
@@ -73,10 +74,12 @@ public:
 
 // Style sheets may read files but may not write files, create folders or use the
 // network. The same preferences are the default for every transform, so that nothing
-// created by libxslt itself escapes them.
+// created by libxslt itself escapes them. Set up once, with the EXSLT extensions
+// (which style sheets commonly use).
 xsltSecurityPrefsPtr security_prefs()
 {
     static xsltSecurityPrefsPtr prefs = [] {
+        exsltRegisterAll();
         xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
         xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
         xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);

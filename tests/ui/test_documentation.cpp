@@ -1,0 +1,318 @@
+// Documentation generation through System > Documentation > Generate documentation
+// (Ctrl+G): the prompts, the transform of the project as last saved or loaded, the
+// four replacements, the line ends, and what a style sheet may not do.
+
+#include "application_main.h"
+#include "documentation.h"
+#include "prompts.h"
+#include "view_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(KOVA_FIXTURES) + "/" + name; }
+
+std::string read_bytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void write_bytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+class documentation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        set_command_line({});
+        create_windows();
+        form_main->show();
+        form_main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
+    }
+    void TearDown() override { destroy_windows(); }
+
+    std::string temp(const std::string& name) const
+    {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    void load(const std::string& path)
+    {
+        answers.answer_file(path);
+        QTest::keyClick(form_main, Qt::Key_F3);
+        ASSERT_TRUE(answers.messages.empty());
+    }
+
+    // Ctrl+G with both prompts answered.
+    void generate(const std::string& style_sheet, const std::string& output)
+    {
+        answers.answer_file(style_sheet);
+        answers.answer_file(output);
+        QTest::keyClick(form_main, Qt::Key_G, Qt::ControlModifier);
+    }
+
+    QTemporaryDir dir;
+    scripted_prompts answers;
+};
+
+TEST_F(documentation, asks_for_the_style_sheet_then_the_output_file)
+{
+    load(fixture("ui_project.kva"));
+    generate(fixture("doc_lines.xsl"), temp("out.txt"));
+    ASSERT_EQ(answers.file_prompts.size(), 3u);
+    const auto& style = answers.file_prompts[1];
+    EXPECT_EQ(style.title, "Select translation document");
+    EXPECT_EQ(style.filter, "Style sheets (*.xsl)|*.xsl");
+    EXPECT_EQ(style.default_extension, ".xsl");
+    EXPECT_EQ(style.file_name, "");
+    EXPECT_EQ(style.initial_folder, "");
+    EXPECT_FALSE(style.save);
+    const auto& output = answers.file_prompts[2];
+    EXPECT_EQ(output.title, "Specify/select output document");
+    EXPECT_EQ(output.filter, "Any file (*.*)|*.*");
+    EXPECT_EQ(output.default_extension, "");
+    EXPECT_EQ(output.file_name, "");
+    EXPECT_EQ(output.initial_folder, "");
+    EXPECT_FALSE(output.save);
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(temp("out.txt")));
+}
+
+TEST_F(documentation, a_cancelled_prompt_writes_nothing)
+{
+    load(fixture("ui_project.kva"));
+    answers.answer_file(std::nullopt);
+    QTest::keyClick(form_main, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(answers.file_prompts.size(), 2u);  // the output prompt is not shown
+
+    answers.answer_file(fixture("doc_lines.xsl"));
+    answers.answer_file(std::nullopt);
+    QTest::keyClick(form_main, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(answers.file_prompts.size(), 4u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path().toStdString()));
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+// Each style sheet on the loaded fixture project, and the exact bytes written.
+TEST_F(documentation, output_text_after_replacements_and_line_ends)
+{
+    load(fixture("ui_project.kva"));
+    struct row {
+        const char* style_sheet;
+        std::string expected;
+    };
+    const row rows[] = {
+        // Escaped tags come out as tags, the escaped line break vanishes, entities in
+        // capitals stay, "&amp;lt;" holds no "&lt;".
+        {"doc_replacements.xsl", "<b>bold</b>||&LT;i&GT;||&amp;lt;\r\n"},
+        // Exactly the 21-character declaration goes; its line break stays.
+        {"doc_declaration.xsl", "\r\n<names>Alpha project</names>\r\n"},
+        // A declaration with other wording stays.
+        {"doc_declaration_encoding.xsl",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<names>Alpha project</names>\r\n"},
+        // LF line ends become CR LF, and a final CR LF is added.
+        {"doc_lines.xsl", "Zeta login\r\nAlpha export\r\nZeta login\r\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.style_sheet);
+        const std::string output = temp(std::string(r.style_sheet) + ".out");
+        generate(fixture(r.style_sheet), output);
+        EXPECT_TRUE(answers.messages.empty()) << answers.messages.back().text;
+        EXPECT_EQ(read_bytes(output), r.expected);
+    }
+}
+
+TEST_F(documentation, example_style_sheet_gives_the_report)
+{
+    load(fixture("ui_project.kva"));
+    const std::string output = temp("report.html");
+    generate(std::string(KOVA_EXAMPLES) + "/report.xsl", output);
+    ASSERT_TRUE(answers.messages.empty()) << answers.messages.back().text;
+    EXPECT_EQ(read_bytes(output), read_bytes(fixture("doc_report_expected.html")));
+}
+
+TEST_F(documentation, nothing_to_transform_before_any_save_or_load)
+{
+    const std::string output = temp("out.html");
+    generate(std::string(KOVA_EXAMPLES) + "/report.xsl", output);
+    EXPECT_EQ(answers.file_prompts.size(), 2u);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].text, "No active document.");
+    EXPECT_EQ(answers.messages[0].caption, "KOVA");
+    EXPECT_FALSE(std::filesystem::exists(output));
+    // The program goes on: after a save there is something to transform.
+    answers.answer_file(temp("saved.kva"));
+    QTest::keyClick(form_main, Qt::Key_F2);
+    generate(fixture("doc_lines.xsl"), output);
+    EXPECT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(read_bytes(output), "");  // a project without requirements: no lines
+}
+
+TEST_F(documentation, transforms_the_project_as_last_saved_not_later_edits)
+{
+    load(fixture("ui_project.kva"));
+    implemented_requirement added;
+    added.set_heading("Added since the load");
+    form_main->tracking.add_requirement(added);
+    const std::string output = temp("out.txt");
+    generate(fixture("doc_lines.xsl"), output);
+    EXPECT_EQ(read_bytes(output), "Zeta login\r\nAlpha export\r\nZeta login\r\n");
+
+    answers.answer_file(temp("saved.kva"));
+    form_main->file_name.clear();
+    QTest::keyClick(form_main, Qt::Key_F2);
+    generate(fixture("doc_lines.xsl"), output);
+    EXPECT_EQ(read_bytes(output),
+              "Zeta login\r\nAlpha export\r\nZeta login\r\nAdded since the load\r\n");
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+TEST_F(documentation, replaces_an_existing_output_file_and_reads_the_style_sheet_afresh)
+{
+    load(fixture("ui_project.kva"));
+    const std::string output = temp("out.txt");
+    write_bytes(output, "an older, longer text that must go entirely\r\n");
+    const std::string style = temp("mine.xsl");
+    auto write_style = [&](const std::string& text) {
+        write_bytes(style, "<xsl:stylesheet version=\"1.0\" "
+                           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                           "<xsl:output method=\"text\"/><xsl:template match=\"/\">" +
+                               text + "</xsl:template></xsl:stylesheet>");
+    };
+    write_style("first");
+    generate(style, output);
+    EXPECT_EQ(read_bytes(output), "first\r\n");
+    write_style("second");
+    generate(style, output);
+    EXPECT_EQ(read_bytes(output), "second\r\n");
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+TEST_F(documentation, an_output_file_that_cannot_be_created)
+{
+    load(fixture("ui_project.kva"));
+    const std::string output = temp("no_such_folder/out.txt");
+    generate(fixture("doc_lines.xsl"), output);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].text, "Cannot create file " + output + ".");
+    EXPECT_FALSE(std::filesystem::exists(temp("no_such_folder")));
+}
+
+TEST_F(documentation, a_bad_style_sheet_writes_nothing)
+{
+    load(fixture("ui_project.kva"));
+    struct row {
+        const char* name;
+        std::string style_sheet;
+        std::string message_part;
+    };
+    const row rows[] = {
+        {"missing", temp("missing.xsl"), "missing.xsl"},
+        {"not well-formed", fixture("ui_broken.kva"), "ui_broken.kva"},
+        {"not a style sheet", fixture("doc_not_a_style_sheet.xsl"), "doc_not_a_style_sheet.xsl"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        answers.messages.clear();
+        const std::string output = temp("out.txt");
+        generate(r.style_sheet, output);
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_NE(answers.messages[0].text.find(r.message_part), std::string::npos)
+            << answers.messages[0].text;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+// A style sheet may not write files or create folders: the transform is refused, and
+// neither its file nor the output file is written.
+TEST_F(documentation, a_style_sheet_that_writes_a_file_is_refused)
+{
+    load(fixture("ui_project.kva"));
+    struct row {
+        const char* style_sheet;
+        const char* would_write;
+    };
+    const row rows[] = {
+        {"doc_writes_file.xsl", "written_by_style_sheet.txt"},
+        {"doc_writes_file_exslt.xsl", "new_folder"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.style_sheet);
+        answers.messages.clear();
+        // A copy beside the output, so that the file it names would land here.
+        const std::string style = temp(r.style_sheet);
+        std::filesystem::copy_file(fixture(r.style_sheet), style);
+        const std::string output = temp("out.txt");
+        generate(style, output);
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_FALSE(answers.messages[0].text.empty());
+        EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_FALSE(std::filesystem::exists(temp(r.would_write)));
+    }
+}
+
+TEST(documentation_text, four_replacements_in_order)
+{
+    struct row {
+        std::string in, out;
+    };
+    const row rows[] = {
+        {"&lt;p&gt;", "<p>"},
+        {"a&lt;br /&gt;b", "ab"},               // escaped line break: vanishes
+        {"a<br />b<br/>c", "ab<br/>c"},          // only the exact form
+        {"&LT;&GT;&Lt;", "&LT;&GT;&Lt;"},        // case-sensitive
+        {"&amp;lt;", "&amp;lt;"},
+        {"&lt;&lt;", "<<"},
+        {"&lt;?xml version=\"1.0\"?&gt;x", "x"}, // unescaped first, then removed
+        {"<?xml version=\"1.0\"?>\n<a/>", "\n<a/>"},
+        {"<?xml version='1.0'?>", "<?xml version='1.0'?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+        {"x<?xml version=\"1.0\"?>y<?xml version=\"1.0\"?>", "xy"},
+        {"", ""},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(rewrite_result(r.in), r.out) << r.in;
+}
+
+TEST(documentation_text, lines_end_at_cr_lf_cr_or_lf_and_the_text_at_nul)
+{
+    using lines = std::vector<std::string>;
+    struct row {
+        std::string in;
+        lines out;
+    };
+    const row rows[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc\r\n", {"a", "b", "c"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"\n", {""}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {std::string("ab\0cd\n", 6), {"ab"}},
+        {std::string("\0x", 2), {}},
+        {std::string("a\r\0b", 4), {"a"}},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(split_lines(r.in), r.out);
+}
+
+}  // namespace
