@@ -157,11 +157,19 @@ void system_tracking::write_xml()
         root = document.create_element("project");
         document.set_document_element(root);
     }
-    const xml_node project_info = root.add_child("project_info");
-    root.add_child("meetings");
-    root.add_child("requirements");
-    root.add_child("testcases");
-    const xml_node links = root.add_child("links");
+    // The sections take no namespace, also under a kept root with a prefix: the records
+    // below them would take the prefix too, and their readers, which match child names
+    // as written, would pass over source files, conditions and names on the next load.
+    auto add_section = [&](const char* name) {
+        const xml_node section = document.create_element(name);
+        root.child_nodes().add(section);
+        return section;
+    };
+    const xml_node project_info = add_section("project_info");
+    add_section("meetings");
+    add_section("requirements");
+    add_section("testcases");
+    const xml_node links = add_section("links");
 
     information.set_document(project_document);
     information.set_section("project_info");
