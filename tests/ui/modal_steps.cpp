@@ -75,8 +75,10 @@ void modal_steps::close_all()
 
 void modal_steps::fail(const std::string& why)
 {
+    // The first fault is the one to report; what follows from it is noise.
+    if (!failed_)
+        ADD_FAILURE() << why;
     failed_ = true;
-    ADD_FAILURE() << why;
     close_all();
 }
 

@@ -1,0 +1,179 @@
+// The real prompts (Qt's own dialogs behind the prompts seam), driven through their
+// widgets: the file-name prompt's title, filter, initial folder, default extension and
+// question before replacing a file; the one-line text query.
+
+#include "modal_steps.h"
+#include "prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+namespace {
+
+const std::string project_filter = "KOVA-XML Files (*.kva)|*.kva";
+
+QLineEdit* name_edit(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>("fileNameEdit"); }
+
+QPushButton* dialog_button(QDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    return box ? box->button(which) : nullptr;
+}
+
+void type_name(QFileDialog* dialog, const QString& name)
+{
+    QLineEdit* edit = name_edit(dialog);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+}
+
+class real_prompts : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+    QTemporaryDir dir;
+};
+
+TEST_F(real_prompts, save_prompt_shows_its_settings_and_adds_the_extension)
+{
+    std::string name;
+    bool confirmed = false;
+    QString title, filter_shown, folder;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    modal_steps steps;
+    steps.on_modal<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        mode = dialog->acceptMode();
+        folder = dialog->directory().absolutePath();
+        if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+            filter_shown = types->currentText();
+        type_name(dialog, "plan");
+        QTest::mouseClick(dialog_button(dialog, QDialogButtonBox::Save), Qt::LeftButton);
+    });
+    EXPECT_TRUE(steps.run([&] {
+        confirmed = PromptForFileName(name, project_filter, ".kva", "Save project",
+                                      dir.path().toStdString(), true);
+    }));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(name, path("plan.kva"));
+    EXPECT_EQ(title.toStdString(), "Save project");
+    EXPECT_EQ(mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(filter_shown.trimmed().toStdString(), "KOVA-XML Files (*.kva)");
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+}
+
+// Replacing an existing file is asked first: No goes back to the prompt (which is
+// then cancelled, leaving the name as it was), Yes confirms.
+TEST_F(real_prompts, save_prompt_asks_before_replacing_a_file)
+{
+    std::ofstream(path("plan.kva")) << "old";
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace" : "keep");
+        std::string name = "start.kva";
+        bool confirmed = !replace;
+        QString question;
+        QFileDialog* prompt = nullptr;
+        modal_steps steps;
+        steps.on_modal<QFileDialog>([&](QFileDialog* dialog) {
+            prompt = dialog;
+            type_name(dialog, "plan");
+            QTest::mouseClick(dialog_button(dialog, QDialogButtonBox::Save), Qt::LeftButton);
+        });
+        steps.on_modal<QMessageBox>([&](QMessageBox* box) {
+            question = box->text();
+            QTest::mouseClick(box->button(replace ? QMessageBox::Yes : QMessageBox::No),
+                              Qt::LeftButton);
+        });
+        if (!replace)
+            steps.on_modal<QFileDialog>([&](QFileDialog* dialog) {
+                EXPECT_EQ(dialog, prompt);
+                QTest::mouseClick(dialog_button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+            });
+        EXPECT_TRUE(steps.run([&] {
+            confirmed = PromptForFileName(name, project_filter, ".kva", "Save project",
+                                          dir.path().toStdString(), true);
+        }));
+        EXPECT_NE(question.toStdString().find("plan.kva"), std::string::npos) << question.toStdString();
+        EXPECT_EQ(confirmed, replace);
+        EXPECT_EQ(name, replace ? path("plan.kva") : "start.kva");
+    }
+}
+
+TEST_F(real_prompts, open_prompt_starts_with_the_name_and_accepts_a_new_one)
+{
+    std::ofstream(path("old.kva")) << "x";
+    std::string name = path("old.kva");
+    QString started_with;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptSave;
+    bool confirmed = false;
+    modal_steps steps;
+    steps.on_modal<QFileDialog>([&](QFileDialog* dialog) {
+        started_with = name_edit(dialog)->text();
+        mode = dialog->acceptMode();
+        type_name(dialog, "not_there_yet");
+        QTest::mouseClick(dialog_button(dialog, QDialogButtonBox::Open), Qt::LeftButton);
+    });
+    EXPECT_TRUE(steps.run([&] {
+        confirmed = PromptForFileName(name, project_filter, ".kva", "Load project", "", false);
+    }));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(started_with.toStdString(), "old.kva");
+    EXPECT_EQ(mode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(name, path("not_there_yet.kva"));
+}
+
+TEST_F(real_prompts, esc_cancels_and_keeps_the_name)
+{
+    std::string name = "kept";
+    bool confirmed = true;
+    modal_steps steps;
+    steps.on_modal<QFileDialog>([](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    EXPECT_TRUE(steps.run([&] {
+        confirmed = PromptForFileName(name, "Any file (*.*)|*.*", "", "Specify/select output document",
+                                      "", false);
+    }));
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(name, "kept");
+}
+
+TEST_F(real_prompts, text_query_returns_the_text_only_on_ok)
+{
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "ok" : "cancel");
+        std::string value = "Ann";
+        QString caption, label;
+        bool confirmed = !ok;
+        modal_steps steps;
+        steps.on_modal<QInputDialog>([&](QInputDialog* dialog) {
+            caption = dialog->windowTitle();
+            if (auto* text = dialog->findChild<QLabel*>())
+                label = text->text();
+            QLineEdit* edit = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->text().toStdString(), "Ann");
+            edit->selectAll();
+            QTest::keyClicks(edit, "Bob");
+            QTest::keyClick(edit, ok ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        EXPECT_TRUE(steps.run([&] { confirmed = InputQuery("Present", "Name:", value); }));
+        EXPECT_EQ(confirmed, ok);
+        EXPECT_EQ(value, ok ? "Bob" : "Ann");
+        EXPECT_EQ(caption.toStdString(), "Present");
+        EXPECT_EQ(label.toStdString(), "Name:");
+    }
+}
+
+}  // namespace
