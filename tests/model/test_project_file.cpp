@@ -571,9 +571,26 @@ TEST_F(project_file_test, prefixed_root_keeps_every_entry_across_a_save)
 
 // Inputs the fuzz target failed on. Whatever such a file leaves in the project, also
 // when its read fails half way, saves to a file that loads and reads without error
-// and saves to the same bytes again.
+// into the same project. The file may change in one round (libxml2 writes a namespace
+// value on the root unescaped: a tab, CR or LF in it comes back as a blank), and then
+// stays as it is.
 TEST_F(project_file_test, fuzz_findings_save_to_a_file_that_reads_back_alike)
 {
+    // The project alone, written into a new document.
+    auto content = [](system_tracking& project) {
+        open_project fresh;
+        xml_document* kept = project.project_document;
+        project.project_document = &fresh.document;
+        project.attach_document();
+        project.write_xml();
+        project.project_document = kept;
+        return fresh.document.save_to_string();
+    };
+    auto reads_back = [](open_project& p, const std::string& bytes) {
+        p.document.load_from_memory(bytes, "saved.kva");
+        p.project.attach_document();
+        p.project.read_xml();
+    };
     int found = 0;
     for (const auto& entry : fs::directory_iterator(KOVA_FIXTURES)) {
         const std::string name = entry.path().filename().string();
@@ -587,13 +604,13 @@ TEST_F(project_file_test, fuzz_findings_save_to_a_file_that_reads_back_alike)
         } catch (const platform_error&) {
         }
         const std::string saved = first.write();
-        open_project again;
-        ASSERT_NO_THROW({
-            again.document.load_from_memory(saved, name);
-            again.project.attach_document();
-            again.project.read_xml();
-        }) << saved;
-        EXPECT_EQ(again.write(), saved);
+        open_project second;
+        ASSERT_NO_THROW(reads_back(second, saved)) << saved;
+        EXPECT_EQ(content(second.project), content(first.project));
+        const std::string resaved = second.write();
+        open_project third;
+        ASSERT_NO_THROW(reads_back(third, resaved)) << resaved;
+        EXPECT_EQ(third.write(), resaved);
     }
     EXPECT_GT(found, 0);
 }
