@@ -7,9 +7,6 @@
 #include "view_var_dialog.h"
 #include "view_var_listing.h"
 
-#include <QScreen>
-#include <QStyle>
-
 namespace {
 std::vector<std::string> command_line;
 }

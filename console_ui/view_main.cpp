@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -368,7 +369,9 @@ void Tform_main::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        // Run from the event loop, once the window is on the screen, so that a message
+        // about the file comes up over the window rather than before it.
+        QTimer::singleShot(0, this, &Tform_main::FormShow);
     }
 }
 

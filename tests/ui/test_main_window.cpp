@@ -304,6 +304,24 @@ TEST_F(main_window, first_save_prompts_once_then_saves_without_asking)
     EXPECT_TRUE(answers.messages.empty());
 }
 
+// A save that fails shows the message and changes neither caption nor status; the
+// chosen name is kept, so the next Save tries the same file without asking.
+TEST_F(main_window, failed_save_keeps_caption_and_status)
+{
+    start();
+    const std::string path = temp("no_such_folder/new.kva");
+    answers.answer_file(path);
+    key(Qt::Key_F2);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].caption, "KOVA");
+    EXPECT_EQ(window_caption(), "Project Console");
+    EXPECT_EQ(form_main->status_text(), "");
+    EXPECT_EQ(form_main->file_name, path);
+    key(Qt::Key_F2);
+    EXPECT_EQ(answers.file_prompts.size(), 1u);
+    EXPECT_EQ(answers.messages.size(), 2u);
+}
+
 TEST_F(main_window, cancelled_prompts_change_nothing)
 {
     start();
