@@ -185,6 +185,15 @@ TEST(xml_values, setting_a_value_replaces_the_content)
     EXPECT_EQ(w.child_nodes().count(), 1);
     EXPECT_EQ(w.child_nodes().get(0).node_name(), "#text");
     EXPECT_EQ(w.node_value(), std::optional<std::string>("set"));
+
+    // An attribute set again holds only the new value.
+    xml_node attribute = root.attribute_nodes().find_node("a");
+    ASSERT_TRUE(attribute.is_none());
+    add_attribute(document, root, "a", "first");
+    attribute = root.attribute_nodes().find_node("a");
+    attribute.set_node_value("second");
+    EXPECT_EQ(attribute.node_value(), std::optional<std::string>("second"));
+    EXPECT_NE(document.save_to_string().find("<r a=\"second\">"), std::string::npos);
 }
 
 // ---- activation ----------------------------------------------------------------------
