@@ -193,7 +193,22 @@ void strip_blank_text(xmlNodePtr root)
     }
 }
 
-void ignore_errors(void*, const xmlError*) {}
+// Keeps the first error of a parse: it names the cause, later ones its consequences.
+struct first_error {
+    bool seen = false;
+    int line = 0;
+    std::string message;
+};
+
+void keep_first_error(void* context, xmlErrorPtr error)
+{
+    auto* first = static_cast<first_error*>(context);
+    if (first->seen || !error || error->level < XML_ERR_ERROR)
+        return;
+    first->seen = true;
+    first->line = error->line;
+    first->message = error->message ? error->message : "";
+}
 
 std::string trim_right(std::string s)
 {
@@ -504,16 +519,16 @@ void xml_document::load_from_memory(const std::string& bytes, const std::string&
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         throw platform_error("Out of memory while reading " + name);
-    xmlSetStructuredErrorFunc(nullptr, reinterpret_cast<xmlStructuredErrorFunc>(ignore_errors));
+    first_error error;
+    xmlSetStructuredErrorFunc(&error, keep_first_error);
     // No network, no external DTD or entities, entity references kept as they are.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), name.c_str(),
                                       nullptr, options);
     std::string message;
     if (!doc || !ctxt->wellFormed) {
-        const xmlError* error = xmlCtxtGetLastError(ctxt);
-        std::string reason = error && error->message ? trim_right(error->message) : "not a well-formed XML document";
-        message = name + ", line " + std::to_string(error ? error->line : 0) + ": " + reason;
+        const std::string reason = error.seen ? trim_right(error.message) : "not a well-formed XML document";
+        message = name + ", line " + std::to_string(error.line) + ": " + reason;
         if (doc) {
             xmlFreeDoc(doc);
             doc = nullptr;
