@@ -212,8 +212,9 @@ QTreeWidget* Tform_main::make_list(const char* name, const char* picture, QMenu*
     connect(list, &QWidget::customContextMenuRequested, this, [list, popup](const QPoint& pos) {
         popup->exec(list->viewport()->mapToGlobal(pos));
     });
-    // Right clicks must not select, and a double-click anywhere in the list runs
-    // Edit on the selected line: both are handled on the viewport.
+    // Right clicks and clicks on the empty part must not change the selection, and a
+    // double-click anywhere in the list runs Edit on the selected line: all handled on
+    // the viewport.
     list->viewport()->installEventFilter(this);
     return list;
 }
@@ -310,15 +311,22 @@ bool Tform_main::eventFilter(QObject* watched, QEvent* event)
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::RightButton)
                 return true;  // the context menu comes on its own event
+            // A click on the empty part of a list keeps the selected line.
+            if (event->type() != QEvent::MouseButtonDblClick &&
+                mouse->button() == Qt::LeftButton && !list->itemAt(mouse->position().toPoint())) {
+                list->setFocus(Qt::MouseFocusReason);
+                return true;
+            }
             if (event->type() == QEvent::MouseButtonDblClick &&
                 mouse->button() == Qt::LeftButton) {
                 // The first click of the double-click has selected the line under it.
+                // The Edit item of the main menu runs the list's Edit command.
                 if (list == tree_meetings)
-                    mo_edit_meetingClick();
+                    mo_system_edit_meeting->trigger();
                 else if (list == tree_requirements)
-                    mo_edit_requirement_Click();
+                    mo_system_edit_requirement->trigger();
                 else
-                    mo_edit_test_case_Click();
+                    mo_system_edit_test_case->trigger();
                 return true;
             }
             break;

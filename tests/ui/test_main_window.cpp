@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -588,6 +589,48 @@ TEST_F(main_window, right_click_keeps_the_selection)
             EXPECT_EQ(selected_while_shown, selected);
             EXPECT_EQ(Tform_main::selected_line(r.list), selected);
         }
+    }
+}
+
+void double_click(QWidget* widget, QPoint at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent event(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A double-click on a line selects it and runs the list's Edit command; on the empty
+// part of the list it runs Edit for the line selected before.
+TEST_F(main_window, double_click_selects_and_runs_edit)
+{
+    start();
+    load(fixture("ui_project.kva"));
+    struct row {
+        QTreeWidget* list;
+        QAction* edit;
+    };
+    for (const row& r : {row{form_main->tree_meetings, form_main->mo_system_edit_meeting},
+                         row{form_main->tree_requirements, form_main->mo_system_edit_requirement},
+                         row{form_main->tree_tests, form_main->mo_system_edit_test_case}}) {
+        SCOPED_TRACE(r.list->objectName().toStdString());
+        // The editors of these commands are closed as soon as they are up.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] { modal_steps::close_all(); });
+        closer.start(10);
+        QSignalSpy edits(r.edit, &QAction::triggered);
+        QWidget* viewport = r.list->viewport();
+        double_click(viewport, r.list->visualItemRect(r.list->topLevelItem(1)).center());
+        EXPECT_EQ(edits.count(), 1);
+        EXPECT_EQ(Tform_main::selected_line(r.list), r.list->topLevelItem(1));
+        const QPoint below(10, viewport->height() - 3);
+        ASSERT_EQ(r.list->itemAt(below), nullptr);
+        double_click(viewport, below);
+        EXPECT_EQ(edits.count(), 2);
+        EXPECT_EQ(Tform_main::selected_line(r.list), r.list->topLevelItem(1));
+        closer.stop();
     }
 }
 
