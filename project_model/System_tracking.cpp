@@ -74,31 +74,18 @@ meeting_minutes* system_tracking::find_meeting(const std::string& text)
     return it == meeting_list.end() ? nullptr : &*it;
 }
 
-void system_tracking::remove_requirement(const std::string& text)
-{
-    auto it = first_match(requirement_list, text, heading_of);
-    if (it == requirement_list.end())
-        return;
-    drop_links_to(&*it);
-    erase_at(requirement_list, static_cast<int>(std::distance(requirement_list.begin(), it)));
-}
+void system_tracking::remove_requirement(const std::string& text) { remove_first(requirement_list, text, heading_of); }
+void system_tracking::remove_test_case(const std::string& text) { remove_first(test_case_list, text, title_of); }
+void system_tracking::remove_meeting(const std::string& text) { remove_first(meeting_list, text, date_text_of); }
 
-void system_tracking::remove_test_case(const std::string& text)
+template <class List, class DisplayText>
+void system_tracking::remove_first(List& list, const std::string& text, DisplayText display_text)
 {
-    auto it = first_match(test_case_list, text, title_of);
-    if (it == test_case_list.end())
+    auto it = first_match(list, text, display_text);
+    if (it == list.end())
         return;
     drop_links_to(&*it);
-    erase_at(test_case_list, static_cast<int>(std::distance(test_case_list.begin(), it)));
-}
-
-void system_tracking::remove_meeting(const std::string& text)
-{
-    auto it = first_match(meeting_list, text, date_text_of);
-    if (it == meeting_list.end())
-        return;
-    drop_links_to(&*it);
-    erase_at(meeting_list, static_cast<int>(std::distance(meeting_list.begin(), it)));
+    erase_at(list, static_cast<int>(std::distance(list.begin(), it)));
 }
 
 // A removed record takes the links that designate it along: every record of the

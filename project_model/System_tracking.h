@@ -58,6 +58,8 @@ public:
     xml_document* project_document = nullptr;
 
 private:
+    template <class List, class DisplayText>
+    void remove_first(List& list, const std::string& text, DisplayText display_text);
     void drop_links_to(const linkable* removed);
     // Registry positions by record, for constant-time look-up.
     std::unordered_map<const linkable*, int> registry_positions_;
