@@ -15,6 +15,11 @@
 //         void store_record() override;  // on Ok: write the controls into *edited
 //     };
 //
+// The constructor sets the caption, heading, description and Image1's picture (a
+// list editor also Label1's text and the clicks of Add..., Edit... and Remove), and
+// places its own controls; buttons of its own come from add_editor_button
+// (editor_window.h), since a single-record editor's buttons must not be auto-default.
+//
 // The caller sets record and shows the editor modally (exec()), which returns 1 for
 // Ok and 2 for Cancel, Esc and the close box. When the editor is shown with record
 // set, edited := record and a snapshot of the record is pushed onto backup before
