@@ -5,6 +5,7 @@
 
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>
+#include <libxml/xmlIO.h>
 #include <libxml/tree.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
@@ -80,6 +81,9 @@ xsltSecurityPrefsPtr security_prefs()
 {
     static xsltSecurityPrefsPtr prefs = [] {
         exsltRegisterAll();
+        // Nothing libxml2 loads on a style sheet's behalf (imports, DTDs, documents)
+        // goes to the network.
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
         xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
         xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
         xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
@@ -103,6 +107,7 @@ struct context_deleter {
 
 std::unique_ptr<xsltStylesheet, stylesheet_deleter> load_style_sheet(const std::string& path)
 {
+    security_prefs();  // in force before imports and includes are read
     engine_messages messages;
     capture_messages capture(messages);
     xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
