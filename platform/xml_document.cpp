@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -38,6 +36,11 @@ struct xml_doc_holder {
     {
         for (xmlNodePtr n : outside_tree())
             xmlFreeNode(n);
+        // Our own bookkeeping goes before the tree: a large block freed after the
+        // tree's many small ones makes malloc consolidate them all at once, which
+        // costs as much as freeing the tree itself.
+        decltype(children)().swap(children);
+        decltype(loose)().swap(loose);
         xmlFreeDoc(doc);
     }
 
@@ -64,6 +67,32 @@ struct xml_doc_holder {
             it = children.emplace(parent, std::move(list)).first;
         }
         return it->second;
+    }
+
+    // A child list this short is walked instead of cached: no allocation for every
+    // record element read, and a position is still reached in a bounded number of steps.
+    static constexpr std::size_t short_list = 16;
+
+    int child_count(xmlNodePtr parent)
+    {
+        std::size_t count = 0;
+        for (xmlNodePtr c = first_child(parent); c; c = c->next)
+            if (++count > short_list)
+                return static_cast<int>(children_of(parent).size());
+        return static_cast<int>(count);
+    }
+
+    // The child at index, or null.
+    xmlNodePtr child_at(xmlNodePtr parent, std::size_t index)
+    {
+        if (index < short_list) {
+            xmlNodePtr c = first_child(parent);
+            for (std::size_t i = 0; c && i < index; ++i)
+                c = c->next;
+            return c;
+        }
+        const auto& list = children_of(parent);
+        return index < list.size() ? list[index] : nullptr;
     }
 
     // Takes node out of its parent's lists; it stays alive while referenced.
@@ -295,6 +324,12 @@ std::optional<std::string> xml_node::node_value() const
     std::string value;
     switch (node_->type) {
     case XML_ATTRIBUTE_NODE: {
+        const xmlNodePtr only = node_->children;
+        if (only && !only->next && only->type == XML_TEXT_NODE) {
+            // The usual case, without the copy xmlNodeListGetString makes.
+            value = to_text(only->content);
+            break;
+        }
         xmlChar* s = xmlNodeListGetString(node_->doc, node_->children, 1);
         value = to_text(s);
         xmlFree(s);
@@ -372,7 +407,7 @@ int xml_node_list::count() const
                 ++count;
         return count;
     }
-    return static_cast<int>(owner_.holder()->children_of(n).size());
+    return owner_.holder()->child_count(n);
 }
 
 void xml_node_list::add(const xml_node& node) const
@@ -473,10 +508,8 @@ xml_node xml_node_list::get(int index) const
             a = a->next;
         return a ? xml_node(owner_.holder(), reinterpret_cast<xmlNodePtr>(a)) : xml_node();
     }
-    const auto& list = owner_.holder()->children_of(n);
-    if (static_cast<std::size_t>(index) >= list.size())
-        return {};
-    return xml_node(owner_.holder(), list[static_cast<std::size_t>(index)]);
+    xmlNodePtr child = owner_.holder()->child_at(n, static_cast<std::size_t>(index));
+    return child ? xml_node(owner_.holder(), child) : xml_node();
 }
 
 // ---- xml_document -----------------------------------------------------------------
@@ -504,14 +537,34 @@ void xml_document::require_active() const
 
 void xml_document::load_from_file(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw platform_error("Cannot open file " + path + ": " + errno_text());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        throw platform_error("Cannot read file " + path + ": " + errno_text());
-    load_from_memory(bytes.str(), path);
+    // One buffer of the file's size (and a byte to see its end): a buffer grown by
+    // doubling leaves large freed blocks behind, which raise malloc's mmap threshold
+    // and make freeing the parsed tree later several times slower.
+    struct stat info;
+    std::string bytes;
+    bytes.resize(fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const std::string reason = errno_text();
+            close(fd);
+            throw platform_error("Cannot read file " + path + ": " + reason);
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    bytes.resize(used);
+    load_from_memory(bytes, path);
 }
 
 void xml_document::load_from_memory(const std::string& bytes, const std::string& name)
