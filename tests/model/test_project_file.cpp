@@ -323,6 +323,57 @@ TEST_F(project_file_test, texts_come_back_byte_for_byte_and_a_second_save_is_the
     EXPECT_EQ(read_bytes(file("texts.kva")), first);
 }
 
+// Sections and records with many children: positions far into a child list, after
+// the lists have been rebuilt by another write into the same document.
+TEST_F(project_file_test, long_lists_keep_their_order_through_saves_and_loads)
+{
+    open_project p;
+    for (int i = 0; i < 40; ++i) {
+        implemented_requirement r = requirement_named("R" + std::to_string(i));
+        for (int f = 0; f < 20; ++f)
+            r.add_source_code(source_code(std::to_string(i) + "/" + std::to_string(f) + ".c"));
+        p.project.add_requirement(r);
+    }
+    test_case t = test_case_titled("T");
+    for (int c = 0; c < 30; ++c) {
+        condition step;
+        step.set_brief("step " + std::to_string(c));
+        t.add_step(step);
+    }
+    p.project.add_test_case(t);
+    for (int i = 0; i < 40; ++i)
+        at(p.project.requirement_list, i).add_link(&at(p.project.requirement_list, 39 - i));
+    auto contents = [](system_tracking& project) {
+        texts out = headings_of(project);
+        for (const auto& r : project.requirement_list)
+            for (int f = 0; f < r.source_code_count(); ++f)
+                out.push_back(r.get_source_code(f).get_filename());
+        for (auto& tc : project.test_case_list)
+            for (int c = 0; c < tc.step_count(); ++c)
+                out.push_back(tc.get_step(c)->get_brief());
+        for (const std::string& link : links_of(project))
+            out.push_back(link);
+        return out;
+    };
+
+    p.save(file("long.kva"));
+    open_project loaded;
+    loaded.load(file("long.kva"));
+    EXPECT_EQ(contents(loaded.project), contents(p.project));
+
+    // Fewer records, written into the document that was just read: the old lists are
+    // gone, the new ones are read from their own positions.
+    for (int i = 0; i < 20; ++i)
+        loaded.project.remove_requirement("R" + std::to_string(2 * i));
+    loaded.save(file("long.kva"));
+    open_project again;
+    again.load(file("long.kva"));
+    ASSERT_EQ(again.project.requirement_list.size(), 20u);
+    EXPECT_EQ(at(again.project.requirement_list, 19).get_heading(), "R39");
+    EXPECT_EQ(at(again.project.requirement_list, 19).get_source_code(19).get_filename(), "39/19.c");
+    EXPECT_EQ(contents(again.project), contents(loaded.project));
+}
+
 // ---- Trace links in the file -----------------------------------------------------
 
 // Two meetings, three requirements, one test case: meetings 0 and 1, requirements
