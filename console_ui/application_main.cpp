@@ -2,7 +2,12 @@
 
 #include "conversions.h"
 #include "kova_application.h"
+#include "view_absent_list.h"
+#include "view_list_of_minutes.h"
 #include "view_main.h"
+#include "view_meeting_item.h"
+#include "view_meeting_minutes.h"
+#include "view_present_list.h"
 #include "view_project_details.h"
 #include "view_var_dialog.h"
 #include "view_var_listing.h"
@@ -31,6 +36,11 @@ void create_windows()
     form_main = new Tform_main;
     form_var_dialog = new Tform_var_dialog;          // 2
     form_var_listing = new Tform_var_listing;        // 4
+    form_meeting_minutes = new Tform_meeting_minutes; // 11
+    form_present_list = new Tform_present_list;      // 12
+    form_absent_list = new Tform_absent_list;        // 13
+    form_meeting_item = new Tform_meeting_item;      // 14
+    form_list_of_minutes = new Tform_list_of_minutes; // 15
     form_project_details = new Tform_project_details; // 17, the last
 }
 
@@ -38,6 +48,16 @@ void destroy_windows()
 {
     delete form_project_details;
     form_project_details = nullptr;
+    delete form_list_of_minutes;
+    form_list_of_minutes = nullptr;
+    delete form_meeting_item;
+    form_meeting_item = nullptr;
+    delete form_absent_list;
+    form_absent_list = nullptr;
+    delete form_present_list;
+    form_present_list = nullptr;
+    delete form_meeting_minutes;
+    form_meeting_minutes = nullptr;
     delete form_var_listing;
     form_var_listing = nullptr;
     delete form_var_dialog;

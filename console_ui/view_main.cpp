@@ -3,8 +3,10 @@
 #include "application_main.h"
 #include "conversions.h"
 #include "documentation.h"
+#include "editor_window.h"
 #include "platform_error.h"
 #include "prompts.h"
+#include "view_meeting_minutes.h"
 #include "view_project_details.h"
 
 #include <QAction>
@@ -472,9 +474,41 @@ void Tform_main::mo_system_project_informationClick()
     form_project_details->exec();
 }
 
-void Tform_main::mo_new_meetingClick() {}
-void Tform_main::mo_edit_meetingClick() {}
-void Tform_main::mo_remove_meetingClick() {}
+void Tform_main::mo_new_meetingClick()
+{
+    // The sub-dialogs write into this meeting too; it is kept only on Ok.
+    meeting_minutes meeting;
+    form_meeting_minutes->record = &meeting;
+    const int result = form_meeting_minutes->exec();
+    form_meeting_minutes->record = nullptr;  // the meeting is about to go
+    if (result != modal_result_ok)
+        return;
+    tracking.add_meeting(meeting);
+    add_tree_node(tree_meetings, DateToStr(meeting.get_date()));
+}
+
+void Tform_main::mo_edit_meetingClick()
+{
+    QTreeWidgetItem* line = selected_line(tree_meetings);
+    if (!line)
+        return;
+    meeting_minutes* meeting = tracking.find_meeting(line->text(0).toStdString());
+    if (!meeting)
+        return;
+    form_meeting_minutes->record = meeting;
+    if (form_meeting_minutes->exec() == modal_result_ok)
+        line->setText(0, q(DateToStr(meeting->get_date())));
+}
+
+void Tform_main::mo_remove_meetingClick()
+{
+    QTreeWidgetItem* line = selected_line(tree_meetings);
+    if (!line)
+        return;
+    // The first meeting of that day goes, and the line goes whether or not one did.
+    tracking.remove_meeting(line->text(0).toStdString());
+    delete line;
+}
 void Tform_main::mo_new_requirement_Click() {}
 void Tform_main::mo_edit_requirement_Click() {}
 void Tform_main::mo_remove_requirement_Click() {}

@@ -1,0 +1,44 @@
+#pragma once
+// The date picker of the editors: a date only, shown in the machine's short date
+// format, picked in a drop-down calendar or changed field by field in place (no free
+// text). A right click opens the pop-up menu the editor gives it ("Goto today").
+
+#include "conversions.h"
+
+#include <QDateEdit>
+#include <QString>
+
+#include <string>
+
+class QContextMenuEvent;
+class QMenu;
+class QShowEvent;
+
+class date_picker : public QDateEdit
+{
+    Q_OBJECT
+
+public:
+    explicit date_picker(QWidget* parent = nullptr);
+
+    // The picked date as a date-time value (midnight of that day).
+    TDateTime get_date() const;
+    // Shows the date part of value.
+    void set_date(TDateTime value);
+
+    // Opened by a right click; not owned (the editor's own menu).
+    QMenu* pop_up_menu = nullptr;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Tab leaves the picker, as it leaves any other control; the arrow keys move
+    // between the day, month and year.
+    bool focusNextPrevChild(bool next) override;
+    // The short date format may have changed since the picker was built.
+    void showEvent(QShowEvent* event) override;
+};
+
+// The short date format (strftime notation, see conversions.h) in the notation of
+// QDate's display formats. A two-digit year is shown with four digits, as DateToStr
+// writes it.
+QString qt_date_format(const std::string& strftime_format);

@@ -1,0 +1,114 @@
+#include "view_meeting_minutes.h"
+
+#include "date_picker.h"
+#include "editor_window.h"
+#include "view_absent_list.h"
+#include "view_list_of_minutes.h"
+#include "view_present_list.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+
+Tform_meeting_minutes* form_meeting_minutes = nullptr;
+
+namespace {
+
+// Shows a sub-dialog on the meeting; what it did to the meeting stays there, so its
+// result does not matter.
+template <class Sub_dialog>
+void show_on(Sub_dialog& dialog, meeting_minutes* meeting)
+{
+    dialog.record = meeting;
+    dialog.exec();
+    // The meeting may be a local of the caller's command; keep no pointer to it.
+    dialog.record = nullptr;
+}
+
+} // namespace
+
+Tform_meeting_minutes::Tform_meeting_minutes(QWidget* owner)
+    : record_editor(owner)
+{
+    setObjectName(QStringLiteral("form_meeting_minutes"));
+    setWindowTitle(QStringLiteral("Meeting minutes"));
+    // Smaller than the base: the header spans the new width, Ok and Cancel move up.
+    setFixedSize(723, 359);
+    Panel1->setGeometry(0, 0, width(), Panel1->height());
+    Image1->move(Panel1->width() - 1 - Image1->width(), Image1->y());
+    btn_ok->move(632, 320);
+    btn_cancel->move(544, 320);
+
+    TitleLabel->setText(QStringLiteral("Meeting editor"));
+    TitleDescriptionLabel->setText(QStringLiteral(
+        "Take minutes of a meeting, specify who was present/absent and write down the details of the meeting"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/meeting_minutes.xpm")));
+
+    Label1 = new QLabel(QStringLiteral("Date of meeting"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(128, 133);
+    Label1->adjustSize();
+
+    date = new date_picker(this);
+    date->setObjectName(QStringLiteral("date"));
+    date->setGeometry(224, 125, 186, 21);
+
+    quick_date = new QMenu(this);
+    quick_date->setObjectName(QStringLiteral("quick_date"));
+    mo_today = quick_date->addAction(QStringLiteral("Goto today"));
+    mo_today->setObjectName(QStringLiteral("mo_today"));
+    date->pop_up_menu = quick_date;
+
+    btn_present = add_editor_button(*this, QStringLiteral("btn_present"), QStringLiteral("Present..."),
+                                    QRect(437, 124, 75, 25));
+    btn_absent = add_editor_button(*this, QStringLiteral("btn_absent"), QStringLiteral("Absent..."),
+                                   QRect(437, 164, 75, 25));
+    btn_minutes = add_editor_button(*this, QStringLiteral("btn_minutes"), QStringLiteral("Minutes..."),
+                                    QRect(437, 204, 75, 25));
+
+    setTabOrder(btn_cancel, date);
+    setTabOrder(date, btn_present);
+    setTabOrder(btn_present, btn_absent);
+    setTabOrder(btn_absent, btn_minutes);
+
+    connect(btn_present, &QPushButton::clicked, this, &Tform_meeting_minutes::btn_presentClick);
+    connect(btn_absent, &QPushButton::clicked, this, &Tform_meeting_minutes::btn_absentClick);
+    connect(btn_minutes, &QPushButton::clicked, this, &Tform_meeting_minutes::btn_minutesClick);
+    connect(mo_today, &QAction::triggered, this, &Tform_meeting_minutes::mo_todayClick);
+}
+
+void Tform_meeting_minutes::load_record()
+{
+    date->set_date(edited->get_date());
+}
+
+void Tform_meeting_minutes::store_record()
+{
+    // The names and items were changed in place by the sub-dialogs.
+    edited->set_date(date->get_date());
+}
+
+// The picker is neither read nor refilled around the sub-dialogs: a date picked
+// before is still pending and only Ok stores it.
+void Tform_meeting_minutes::btn_presentClick()
+{
+    show_on(*form_present_list, record);
+}
+
+void Tform_meeting_minutes::btn_absentClick()
+{
+    show_on(*form_absent_list, record);
+}
+
+void Tform_meeting_minutes::btn_minutesClick()
+{
+    show_on(*form_list_of_minutes, record);
+}
+
+void Tform_meeting_minutes::mo_todayClick()
+{
+    date->set_date(Date());
+}
