@@ -303,6 +303,8 @@ TEST_F(project_file_test, texts_come_back_byte_for_byte_and_a_second_save_is_the
     p.project.add_meeting(m);
     p.save(file("texts.kva"));
     const std::string first = read_bytes(file("texts.kva"));
+    p.save(file("texts.kva"));
+    ASSERT_EQ(read_bytes(file("texts.kva")), first) << "a second save without a change";
 
     open_project loaded;
     loaded.load(file("texts.kva"));
