@@ -4,11 +4,13 @@
 #include "kova_application.h"
 #include "view_absent_list.h"
 #include "view_list_of_minutes.h"
+#include "view_link_to_code.h"
 #include "view_main.h"
 #include "view_meeting_item.h"
 #include "view_meeting_minutes.h"
 #include "view_present_list.h"
 #include "view_project_details.h"
+#include "view_requirement.h"
 #include "view_var_dialog.h"
 #include "view_var_listing.h"
 
@@ -35,7 +37,9 @@ void create_windows()
     // The order is the start-up order; the first window is the main window.
     form_main = new Tform_main;
     form_var_dialog = new Tform_var_dialog;          // 2
+    form_requirement = new Tform_requirement;        // 3
     form_var_listing = new Tform_var_listing;        // 4
+    form_link_to_code = new Tform_link_to_code;      // 5
     form_meeting_minutes = new Tform_meeting_minutes; // 11
     form_present_list = new Tform_present_list;      // 12
     form_absent_list = new Tform_absent_list;        // 13
@@ -58,8 +62,12 @@ void destroy_windows()
     form_present_list = nullptr;
     delete form_meeting_minutes;
     form_meeting_minutes = nullptr;
+    delete form_link_to_code;
+    form_link_to_code = nullptr;
     delete form_var_listing;
     form_var_listing = nullptr;
+    delete form_requirement;
+    form_requirement = nullptr;
     delete form_var_dialog;
     form_var_dialog = nullptr;
     delete form_main;

@@ -8,6 +8,7 @@
 #include "prompts.h"
 #include "view_meeting_minutes.h"
 #include "view_project_details.h"
+#include "view_requirement.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -509,9 +510,43 @@ void Tform_main::mo_remove_meetingClick()
     tracking.remove_meeting(line->text(0).toStdString());
     delete line;
 }
-void Tform_main::mo_new_requirement_Click() {}
-void Tform_main::mo_edit_requirement_Click() {}
-void Tform_main::mo_remove_requirement_Click() {}
+void Tform_main::mo_new_requirement_Click()
+{
+    // A fresh requirement of this command's own: only Ok puts a copy of it into the
+    // project, with whatever source files were linked to it meanwhile.
+    implemented_requirement fresh;
+    fresh.set_number(static_cast<int>(tracking.requirement_list.size()) + 1);
+    form_requirement->record = &fresh;
+    const int result = form_requirement->exec();
+    form_requirement->record = nullptr;  // fresh is gone with this command
+    if (result != modal_result_ok)
+        return;
+    tracking.add_requirement(fresh);
+    add_tree_node(tree_requirements, fresh.get_heading());
+}
+
+void Tform_main::mo_edit_requirement_Click()
+{
+    QTreeWidgetItem* line = selected_line(tree_requirements);
+    if (!line)
+        return;
+    implemented_requirement* found = tracking.find_requirement(line->text(0).toStdString());
+    if (!found)
+        return;
+    form_requirement->record = found;
+    if (form_requirement->exec() == modal_result_ok)
+        line->setText(0, q(found->get_heading()));
+}
+
+void Tform_main::mo_remove_requirement_Click()
+{
+    QTreeWidgetItem* line = selected_line(tree_requirements);
+    if (!line)
+        return;
+    // The line goes also when no requirement has its text.
+    tracking.remove_requirement(line->text(0).toStdString());
+    delete line;
+}
 void Tform_main::mo_add_test_case_Click() {}
 void Tform_main::mo_edit_test_case_Click() {}
 void Tform_main::mo_remove_test_case_Click() {}

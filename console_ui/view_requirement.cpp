@@ -1,0 +1,118 @@
+#include "view_requirement.h"
+
+#include "conversions.h"
+#include "editor_window.h"
+#include "view_link_to_code.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+
+#include <limits>
+
+Tform_requirement* form_requirement = nullptr;
+
+namespace {
+
+constexpr int window_width = 762;
+constexpr int window_height = 592;
+
+QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, &parent);
+    label->setObjectName(QString::fromLatin1(component));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place)
+{
+    auto* edit = new QLineEdit(&parent);
+    edit->setObjectName(QString::fromLatin1(component));
+    edit->setGeometry(place);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    return edit;
+}
+
+// The record keeps a memo's lines separated by CR LF, as the memo gives them; the
+// widget works with LF.
+std::string memo_text(const QPlainTextEdit& memo)
+{
+    return memo.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+}
+
+void set_memo_text(QPlainTextEdit& memo, const std::string& text)
+{
+    memo.setPlainText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+} // namespace
+
+Tform_requirement::Tform_requirement(QWidget* owner)
+    : record_editor(owner)
+{
+    setObjectName(QStringLiteral("form_requirement"));
+    setWindowTitle(QStringLiteral("Requirement"));
+
+    // Larger than the base: the header follows the width, Ok and Cancel the bottom.
+    setFixedSize(window_width, window_height);
+    Panel1->setGeometry(0, 0, window_width, Panel1->height());
+    Image1->move(window_width - 1 - Image1->width(), Image1->y());
+    btn_ok->move(664, 552);
+    btn_cancel->move(576, 552);
+
+    TitleLabel->setText(QStringLiteral("Requirement editor"));
+    TitleDescriptionLabel->setText(QStringLiteral(
+        "Edit the requirement and link it to source code to indicate completion of the requirement"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/requirement_editor.xpm")));
+
+    Label1 = add_label(*this, "Label1", QStringLiteral("Number"), 96, 152);
+    Label2 = add_label(*this, "Label2", QStringLiteral("Heading"), 96, 192);
+    Label3 = add_label(*this, "Label3", QStringLiteral("Description"), 96, 232);
+    number = add_edit(*this, "number", QRect(176, 144, 57, 19));
+    heading = add_edit(*this, "heading", QRect(176, 184, 505, 19));
+
+    description = new QPlainTextEdit(this);
+    description->setObjectName(QStringLiteral("description"));
+    description->setGeometry(96, 256, 585, 241);
+    description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    description->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    description->setTabChangesFocus(true);
+
+    btn_link_source_code_ = add_editor_button(*this, QStringLiteral("btn_link_source_code_"),
+                                              QStringLiteral("Link To Code"), QRect(576, 216, 107, 25));
+    connect(btn_link_source_code_, &QPushButton::clicked, this, &Tform_requirement::btn_link_source_code_Click);
+
+    setTabOrder(btn_cancel, number);
+    setTabOrder(number, heading);
+    setTabOrder(heading, description);
+    setTabOrder(description, btn_link_source_code_);
+}
+
+void Tform_requirement::load_record()
+{
+    number->setText(QString::fromStdString(IntToStr(edited->get_number())));
+    heading->setText(QString::fromStdString(edited->get_heading()));
+    set_memo_text(*description, edited->get_description());
+}
+
+void Tform_requirement::store_record()
+{
+    // Text that is not an integer is stored as 0, without a message.
+    edited->set_number(StrToIntDef(number->text().toStdString(), 0));
+    edited->set_heading(heading->text().toStdString());
+    edited->set_description(memo_text(*description));
+}
+
+// The source files go straight into the requirement shown here; the controls of this
+// editor keep what was typed and are stored only by its own Ok.
+void Tform_requirement::btn_link_source_code_Click()
+{
+    form_link_to_code->record = edited;
+    form_link_to_code->exec();
+}
