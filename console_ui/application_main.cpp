@@ -3,14 +3,20 @@
 #include "conversions.h"
 #include "kova_application.h"
 #include "view_absent_list.h"
+#include "view_condition_editor.h"
+#include "view_linkages.h"
 #include "view_list_of_minutes.h"
 #include "view_link_to_code.h"
 #include "view_main.h"
 #include "view_meeting_item.h"
 #include "view_meeting_minutes.h"
+#include "view_post_conditions.h"
+#include "view_pre_conditions.h"
 #include "view_present_list.h"
 #include "view_project_details.h"
 #include "view_requirement.h"
+#include "view_test_case.h"
+#include "view_test_steps.h"
 #include "view_var_dialog.h"
 #include "view_var_listing.h"
 
@@ -40,11 +46,17 @@ void create_windows()
     form_requirement = new Tform_requirement;        // 3
     form_var_listing = new Tform_var_listing;        // 4
     form_link_to_code = new Tform_link_to_code;      // 5
+    form_test_case = new Tform_test_case;            // 6
+    form_pre_conditions = new Tform_pre_conditions;  // 7
+    form_condition_editor = new Tform_condition_editor; // 8
+    form_post_conditions = new Tform_post_conditions; // 9
+    form_test_steps = new Tform_test_steps;          // 10
     form_meeting_minutes = new Tform_meeting_minutes; // 11
     form_present_list = new Tform_present_list;      // 12
     form_absent_list = new Tform_absent_list;        // 13
     form_meeting_item = new Tform_meeting_item;      // 14
     form_list_of_minutes = new Tform_list_of_minutes; // 15
+    form_linkages = new Tform_linkages;              // 16
     form_project_details = new Tform_project_details; // 17, the last
 }
 
@@ -52,6 +64,8 @@ void destroy_windows()
 {
     delete form_project_details;
     form_project_details = nullptr;
+    delete form_linkages;
+    form_linkages = nullptr;
     delete form_list_of_minutes;
     form_list_of_minutes = nullptr;
     delete form_meeting_item;
@@ -62,6 +76,16 @@ void destroy_windows()
     form_present_list = nullptr;
     delete form_meeting_minutes;
     form_meeting_minutes = nullptr;
+    delete form_test_steps;
+    form_test_steps = nullptr;
+    delete form_post_conditions;
+    form_post_conditions = nullptr;
+    delete form_condition_editor;
+    form_condition_editor = nullptr;
+    delete form_pre_conditions;
+    form_pre_conditions = nullptr;
+    delete form_test_case;
+    form_test_case = nullptr;
     delete form_link_to_code;
     form_link_to_code = nullptr;
     delete form_var_listing;

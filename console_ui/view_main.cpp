@@ -7,8 +7,10 @@
 #include "platform_error.h"
 #include "prompts.h"
 #include "view_meeting_minutes.h"
+#include "view_linkages.h"
 #include "view_project_details.h"
 #include "view_requirement.h"
+#include "view_test_case.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -547,7 +549,48 @@ void Tform_main::mo_remove_requirement_Click()
     tracking.remove_requirement(line->text(0).toStdString());
     delete line;
 }
-void Tform_main::mo_add_test_case_Click() {}
-void Tform_main::mo_edit_test_case_Click() {}
-void Tform_main::mo_remove_test_case_Click() {}
-void Tform_main::mo_linkageClick() {}
+void Tform_main::mo_add_test_case_Click()
+{
+    // A test case of this command's own: only Ok puts a copy of it into the project,
+    // with whatever its condition lists were given meanwhile.
+    test_case created;
+    form_test_case->record = &created;
+    const int result = form_test_case->exec();
+    form_test_case->record = nullptr;  // created is gone with this command
+    if (result != modal_result_ok)
+        return;
+    tracking.add_test_case(created);
+    add_tree_node(tree_tests, created.get_title());
+}
+
+void Tform_main::mo_edit_test_case_Click()
+{
+    QTreeWidgetItem* line = selected_line(tree_tests);
+    if (!line)
+        return;
+    test_case* found = tracking.find_test_case(line->text(0).toStdString());
+    if (!found)
+        return;
+    form_test_case->record = found;
+    const int result = form_test_case->exec();
+    form_test_case->record = nullptr;  // a later Remove may take the test case away
+    if (result == modal_result_ok)
+        line->setText(0, q(found->get_title()));
+}
+
+void Tform_main::mo_remove_test_case_Click()
+{
+    QTreeWidgetItem* line = selected_line(tree_tests);
+    if (!line)
+        return;
+    // The line goes also when no test case has its text.
+    tracking.remove_test_case(line->text(0).toStdString());
+    delete line;
+}
+void Tform_main::mo_linkageClick()
+{
+    // The lists here are not refreshed afterwards: a heading, title or date changed
+    // through the dialog's View keeps its old line until the next load.
+    form_linkages->record = &tracking;
+    form_linkages->exec();
+}

@@ -1,0 +1,96 @@
+#include "view_test_case.h"
+
+#include "editor_window.h"
+#include "view_post_conditions.h"
+#include "view_pre_conditions.h"
+#include "view_test_steps.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <limits>
+
+Tform_test_case* form_test_case = nullptr;
+
+namespace {
+
+constexpr int window_width = 717;
+constexpr int window_height = 390;
+
+// Shows a list dialog on the test case and lets go of it afterwards: the test case
+// may be one that its command discards when it ends.
+void open_list(condition_list_editor& list, test_case* record)
+{
+    list.record = record;
+    list.exec();
+    list.record = nullptr;
+}
+
+} // namespace
+
+Tform_test_case::Tform_test_case(QWidget* owner)
+    : record_editor(owner)
+{
+    setObjectName(QStringLiteral("form_test_case"));
+    setWindowTitle(QStringLiteral("Test cases"));
+    TitleLabel->setText(QStringLiteral("Test case editor"));
+    TitleDescriptionLabel->setText(
+        QStringLiteral("Create a test case that can be linked back to a requirement, setup the pre and post "
+                       "conditions as well as the steps to be followed"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/briefcase.xpm")));
+
+    // A window of its own size: the header spans it, the picture stays at its right end.
+    setFixedSize(window_width, window_height);
+    Panel1->setGeometry(0, 0, window_width, Panel1->height());
+    Image1->move(window_width - 1 - Image1->width(), Image1->y());
+    // The description is longer than one line of the header: it wraps onto a second.
+    TitleDescriptionLabel->setWordWrap(true);
+    TitleDescriptionLabel->setGeometry(TitleDescriptionLabel->x(), TitleDescriptionLabel->y(),
+                                       Image1->x() - 8 - TitleDescriptionLabel->x(), 30);
+    btn_ok->move(632, 352);
+    btn_cancel->move(544, 352);
+
+    Label1 = new QLabel(QStringLiteral("Heading"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(107, 162);
+    Label1->adjustSize();
+
+    heading = new QLineEdit(this);
+    heading->setObjectName(QStringLiteral("heading"));
+    heading->setGeometry(171, 154, 478, 19);
+    heading->setMaxLength(std::numeric_limits<int>::max());
+
+    btn_pre_conditions_ = add_editor_button(*this, QStringLiteral("btn_pre_conditions_"),
+                                            QStringLiteral("Pre-conditions..."), QRect(523, 182, 129, 25));
+    btn_post_conditions_ = add_editor_button(*this, QStringLiteral("btn_post_conditions_"),
+                                             QStringLiteral("Post-conditions..."), QRect(523, 214, 129, 25));
+    btn_steps_ = add_editor_button(*this, QStringLiteral("btn_steps_"), QStringLiteral("Steps..."),
+                                   QRect(523, 246, 129, 25));
+
+    setTabOrder(btn_cancel, heading);
+    setTabOrder(heading, btn_pre_conditions_);
+    setTabOrder(btn_pre_conditions_, btn_post_conditions_);
+    setTabOrder(btn_post_conditions_, btn_steps_);
+
+    connect(btn_pre_conditions_, &QPushButton::clicked, this, &Tform_test_case::btn_pre_conditions_Click);
+    connect(btn_post_conditions_, &QPushButton::clicked, this, &Tform_test_case::btn_post_conditions_Click);
+    connect(btn_steps_, &QPushButton::clicked, this, &Tform_test_case::btn_steps_Click);
+}
+
+void Tform_test_case::load_record()
+{
+    heading->setText(QString::fromStdString(edited->get_title()));
+}
+
+void Tform_test_case::store_record()
+{
+    // The condition lists were changed in place by the list dialogs.
+    edited->set_title(heading->text().toStdString());
+}
+
+void Tform_test_case::btn_pre_conditions_Click() { open_list(*form_pre_conditions, record); }
+void Tform_test_case::btn_post_conditions_Click() { open_list(*form_post_conditions, record); }
+void Tform_test_case::btn_steps_Click() { open_list(*form_test_steps, record); }
