@@ -8,19 +8,30 @@
 QString qt_date_format(const std::string& strftime_format)
 {
     QString format;
-    auto literal = [&format](char c) {
-        // Letters are Qt's format fields and a quote starts quoted text: quote them.
-        if (c == '\'')
-            format += QStringLiteral("''");
-        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-            format += QStringLiteral("'%1'").arg(QLatin1Char(c));
-        else
-            format += QLatin1Char(c);
+    std::string literal;  // UTF-8 text between the fields
+    auto flush = [&format, &literal] {
+        // Letters are Qt's format fields and a quote starts quoted text: letters go
+        // in quotes, a quote is written twice.
+        bool quoted = false;
+        for (const QChar c : QString::fromUtf8(literal)) {
+            if (c.isLetter() != quoted) {
+                format += QLatin1Char('\'');
+                quoted = !quoted;
+            }
+            format += c == QLatin1Char('\'') ? QStringLiteral("''") : QString(c);
+        }
+        if (quoted)
+            format += QLatin1Char('\'');
+        literal.clear();
+    };
+    auto field = [&format, &flush](const char* qt_field) {
+        flush();
+        format += QLatin1String(qt_field);
     };
     const std::string& f = strftime_format;
     for (std::size_t i = 0; i < f.size(); ++i) {
         if (f[i] != '%' || i + 1 == f.size()) {
-            literal(f[i]);
+            literal += f[i];
             continue;
         }
         char c = f[++i];
@@ -30,20 +41,21 @@ QString qt_date_format(const std::string& strftime_format)
             c = f[++i];
         }
         switch (c) {
-        case 'd': format += padded ? QStringLiteral("dd") : QStringLiteral("d"); break;
-        case 'e': format += QStringLiteral("d"); break;
-        case 'm': format += padded ? QStringLiteral("MM") : QStringLiteral("M"); break;
+        case 'd': field(padded ? "dd" : "d"); break;
+        case 'e': field("d"); break;
+        case 'm': field(padded ? "MM" : "M"); break;
         case 'y':
-        case 'Y': format += QStringLiteral("yyyy"); break;
-        case 'D': format += QStringLiteral("MM/dd/yyyy"); break;
-        case 'F': format += QStringLiteral("yyyy-MM-dd"); break;
-        case '%': literal('%'); break;
+        case 'Y': field("yyyy"); break;
+        case 'D': field("MM/dd/yyyy"); break;
+        case 'F': field("yyyy-MM-dd"); break;
+        case '%': literal += '%'; break;
         default:
-            literal('%');
-            literal(c);
+            literal += '%';
+            literal += c;
             break;
         }
     }
+    flush();
     return format;
 }
 

@@ -80,7 +80,10 @@ Tform_meeting_item::Tform_meeting_item(QWidget* owner)
     btn_cancel->move(624, 584);
 
     TitleLabel->setText(QStringLiteral("Meeting item editor"));
-    TitleDescriptionLabel->resize(697, TitleDescriptionLabel->height());
+    // 697 wide as designed; the text takes two lines in fonts wider than the designed one.
+    TitleDescriptionLabel->setWordWrap(true);
+    TitleDescriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TitleDescriptionLabel->resize(697, 2 * TitleDescriptionLabel->fontMetrics().lineSpacing());
     TitleDescriptionLabel->setText(
         QStringLiteral("Define the item that was discussed, the required actions and who is responsible for it "
                        "and address it by indicating that it is complete "));
