@@ -1,0 +1,291 @@
+#include "view_linkages.h"
+
+#include "conversions.h"
+#include "editor_window.h"
+#include "view_meeting_minutes.h"
+#include "view_requirement.h"
+#include "view_test_case.h"
+
+#include "System_tracking.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVariant>
+
+Tform_linkages* form_linkages = nullptr;
+
+namespace {
+
+constexpr int window_width = 904;
+constexpr int window_height = 613;
+// The role under which a line of the source and destination lists holds its window.
+constexpr int window_role = Qt::UserRole;
+
+QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, &parent);
+    label->setObjectName(QString::fromLatin1(component));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QListWidget* add_list(QWidget& parent, const char* component, const QRect& place)
+{
+    auto* list = new QListWidget(&parent);
+    list->setObjectName(QString::fromLatin1(component));
+    list->setGeometry(place);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(false);
+    list->setUniformItemSizes(true);
+    return list;
+}
+
+// Enter presses the focused button, or Ok when no button has the focus.
+QPushButton* add_button(QWidget& parent, const char* component, const QString& text, const QRect& place)
+{
+    QPushButton* button = add_editor_button(parent, QString::fromLatin1(component), text, place);
+    button->setAutoDefault(true);
+    return button;
+}
+
+// The selected line, or -1. Not currentRow(): a list makes its first line current,
+// without selecting it, when it takes the focus from the keyboard.
+int selected_row(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+QDialog* window_of(const QListWidget* list, int row)
+{
+    if (row < 0 || row >= list->count())
+        return nullptr;
+    return qobject_cast<QDialog*>(list->item(row)->data(window_role).value<QObject*>());
+}
+
+// The record an editor window was given.
+linkable* record_of(QDialog* window)
+{
+    if (auto* editor = qobject_cast<Tform_meeting_minutes*>(window))
+        return editor->record;
+    if (auto* editor = qobject_cast<Tform_requirement*>(window))
+        return editor->record;
+    if (auto* editor = qobject_cast<Tform_test_case*>(window))
+        return editor->record;
+    return nullptr;
+}
+
+} // namespace
+
+Tform_linkages::Tform_linkages(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("form_linkages"));
+    setWindowTitle(QStringLiteral("Linkages"));
+    set_up_editor_window(*this, window_width, window_height);
+
+    const editor_header header = add_editor_header(*this, QStringLiteral("TitleHeadingLabel"));
+    Panel1 = header.panel;
+    Image1 = header.image;
+    TitleHeadingLabel = header.title;
+    TitleDescriptionLabel = header.description;
+    TitleHeadingLabel->setText(QStringLiteral("Links"));
+    TitleDescriptionLabel->setText(QStringLiteral(
+        "Create traces of what led to what such as which requirement is tested by what test case and which "
+        "requirement came from which meeting discussion etc."));
+    // The description is longer than the editors': it takes the width up to the picture
+    // and a second line.
+    TitleDescriptionLabel->setWordWrap(true);
+    TitleDescriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TitleDescriptionLabel->resize(Image1->x() - 8 - TitleDescriptionLabel->x(), 2 * TitleDescriptionLabel->height());
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/linkages.xpm")));
+
+    Label1 = add_label(*this, "Label1", QStringLiteral("Source"), 32, 112);
+    listbox_source = add_list(*this, "listbox_source", QRect(32, 136, 313, 201));
+    Label2 = add_label(*this, "Label2", QStringLiteral("Destination"), 472, 112);
+    listbox_destination = add_list(*this, "listbox_destination", QRect(472, 136, 313, 201));
+    Label3 = add_label(*this, "Label3", QStringLiteral("Links"), 32, 368);
+    listbox_links = add_list(*this, "listbox_links", QRect(32, 392, 313, 153));
+
+    btn_unlink = add_button(*this, "btn_unlink", QStringLiteral("Unlink"), QRect(368, 392, 75, 25));
+    btn_view = add_button(*this, "btn_view", QStringLiteral("View"), QRect(368, 136, 75, 25));
+    btn_link = add_button(*this, "btn_link", QStringLiteral("Link"), QRect(808, 136, 75, 25));
+    btn_ok = add_button(*this, "btn_ok", QStringLiteral("Ok"), QRect(816, 568, 75, 25));
+    btn_ok->setDefault(true);
+
+    setTabOrder(listbox_source, listbox_destination);
+    setTabOrder(listbox_destination, listbox_links);
+    setTabOrder(listbox_links, btn_unlink);
+    setTabOrder(btn_unlink, btn_view);
+    setTabOrder(btn_view, btn_link);
+    setTabOrder(btn_link, btn_ok);
+
+    // Every change of the source selection, by mouse or keyboard, shows that source's
+    // links: Unlink removes by the position of a links line, so the links list must
+    // never belong to another source than the one selected.
+    connect(listbox_source, &QListWidget::itemSelectionChanged, this, &Tform_linkages::listbox_sourceClick);
+    connect(btn_view, &QPushButton::clicked, this, &Tform_linkages::btn_viewClick);
+    connect(btn_link, &QPushButton::clicked, this, &Tform_linkages::btn_linkClick);
+    connect(btn_unlink, &QPushButton::clicked, this, &Tform_linkages::btn_unlinkClick);
+    connect(btn_ok, &QPushButton::clicked, this, &Tform_linkages::btn_okClick);
+}
+
+Tform_linkages::~Tform_linkages()
+{
+    release_editors();
+}
+
+QDialog* Tform_linkages::line_editor(int row) const
+{
+    return window_of(listbox_source, row);
+}
+
+linkable* Tform_linkages::line_record(int row) const
+{
+    return record_of(line_editor(row));
+}
+
+void Tform_linkages::FormShow()
+{
+    if (record) {
+        load_record();
+    } else {
+        // Without a project there is nothing to list; windows of an earlier showing
+        // may designate records that are gone.
+        edited = nullptr;
+        release_editors();
+    }
+}
+
+// The lines go first, then their windows, each once (it is bound in both lists).
+void Tform_linkages::release_editors()
+{
+    const QSignalBlocker quiet(listbox_source);
+    listbox_source->clear();
+    listbox_destination->clear();
+    listbox_links->clear();
+    editors_.clear();
+}
+
+void Tform_linkages::add_record_line(QDialog* window, const std::string& text)
+{
+    editors_.emplace_back(window);
+    for (QListWidget* list : {listbox_source, listbox_destination}) {
+        auto* line = new QListWidgetItem(QString::fromStdString(text), list);
+        line->setData(window_role, QVariant::fromValue(static_cast<QObject*>(window)));
+    }
+}
+
+void Tform_linkages::load_record()
+{
+    edited = record;
+    release_editors();
+    for (meeting_minutes& meeting : edited->meeting_list) {
+        auto* window = new Tform_meeting_minutes;
+        window->record = &meeting;
+        add_record_line(window, DateToStr(meeting.get_date()));
+    }
+    for (implemented_requirement& requirement : edited->requirement_list) {
+        auto* window = new Tform_requirement;
+        window->record = &requirement;
+        add_record_line(window, requirement.get_heading());
+    }
+    for (test_case& test : edited->test_case_list) {
+        auto* window = new Tform_test_case;
+        window->record = &test;
+        add_record_line(window, test.get_title());
+    }
+}
+
+void Tform_linkages::refresh_links()
+{
+    listbox_links->clear();
+    linkable* source = line_record(selected_row(listbox_source));
+    if (!source)
+        return;
+    for (int i = 0; i < source->link_count(); ++i)
+        listbox_links->addItem(QString::fromStdString(source->get_link(i)->get_label()));
+}
+
+void Tform_linkages::listbox_sourceClick()
+{
+    refresh_links();
+}
+
+// The editor of the selected source, as its own command would show it. Nothing is
+// refreshed afterwards: the lines keep their texts until the next showing.
+void Tform_linkages::btn_viewClick()
+{
+    if (QDialog* window = line_editor(selected_row(listbox_source)))
+        window->exec();
+}
+
+void Tform_linkages::btn_linkClick()
+{
+    linkable* source = line_record(selected_row(listbox_source));
+    linkable* destination = record_of(window_of(listbox_destination, selected_row(listbox_destination)));
+    if (!source || !destination)
+        return;
+    source->add_link(destination);
+    refresh_links();
+}
+
+void Tform_linkages::btn_unlinkClick()
+{
+    linkable* source = line_record(selected_row(listbox_source));
+    const int link = selected_row(listbox_links);
+    if (!source || link < 0 || link >= source->link_count())
+        return;
+    source->remove_link(link);
+    refresh_links();
+}
+
+void Tform_linkages::btn_okClick()
+{
+    if (record)
+        store_record();
+    done(modal_result_ok);
+}
+
+void Tform_linkages::FormClose() {}
+
+void Tform_linkages::reject()
+{
+    done(modal_result_cancel);
+}
+
+void Tform_linkages::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void Tform_linkages::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        centre_on_desktop(*this);
+    QDialog::setVisible(visible);
+}
+
+void Tform_linkages::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tform_linkages::keyPressEvent(QKeyEvent* event)
+{
+    // No Cancel button: Esc does nothing (QDialog would close).
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,606 @@
+// The linkages dialog, opened as the user opens it (Linkage... in the pop-up menu of
+// a list header): the lists of sources and destinations, Link, Unlink, the links of
+// the selected source, View with the record's own editor, the ends of the dialog, and
+// the editor windows it creates and releases.
+
+#include "application_main.h"
+#include "modal_steps.h"
+#include "prompts.h"
+#include "view_link_to_code.h"
+#include "view_linkages.h"
+#include "view_main.h"
+#include "view_meeting_minutes.h"
+#include "view_requirement.h"
+#include "view_test_case.h"
+
+#include "System_tracking.h"
+#include "conversions.h"
+#include "xml_document.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using strings = std::vector<std::string>;
+
+strings lines_of(const QListWidget* list)
+{
+    strings lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines.push_back(list->item(i)->text().toStdString());
+    return lines;
+}
+
+strings lines_of(const QTreeWidget* list)
+{
+    strings lines;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        lines.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return lines;
+}
+
+int selected_row(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+void click_line(QListWidget* list, int row)
+{
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(row)).center());
+    ASSERT_EQ(selected_row(list), row);
+}
+
+void type_new_text(QWidget* control, const QString& text)
+{
+    QTest::mouseClick(control, Qt::LeftButton);
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(control, text);
+}
+
+TDateTime day(int year, int month, int day_of_month) { return encode_date({year, month, day_of_month}); }
+
+class linkages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        create_windows();
+        form_main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
+    }
+    void TearDown() override
+    {
+        modal_steps::close_all();
+        destroy_windows();
+    }
+
+    static system_tracking& project() { return form_main->tracking; }
+
+    // Two meetings (the later one first, as the project holds them), a requirement R
+    // and a test case T, as a load would give them.
+    static void small_project()
+    {
+        meeting_minutes later, earlier;
+        later.set_date(day(2026, 3, 5));
+        earlier.set_date(day(2026, 1, 9));
+        project().add_meeting(later);
+        project().add_meeting(earlier);
+        add_requirement(1, "R");
+        add_test_case("T");
+        form_main->rebuild_lists();
+    }
+
+    static implemented_requirement& add_requirement(int number, const std::string& heading)
+    {
+        implemented_requirement r;
+        r.set_number(number);
+        r.set_heading(heading);
+        project().add_requirement(r);
+        return project().requirement_list.back();
+    }
+
+    static test_case& add_test_case(const std::string& title)
+    {
+        test_case t;
+        t.set_title(title);
+        project().add_test_case(t);
+        return project().test_case_list.back();
+    }
+
+    static meeting_minutes& meeting(int i) { return *std::next(project().meeting_list.begin(), i); }
+    static implemented_requirement& requirement(int i) { return *std::next(project().requirement_list.begin(), i); }
+    static test_case& test(int i) { return *std::next(project().test_case_list.begin(), i); }
+
+    static std::vector<const linkable*> links_of(const linkable& record)
+    {
+        std::vector<const linkable*> targets;
+        for (int i = 0; i < record.link_count(); ++i)
+            targets.push_back(record.get_link(i));
+        return targets;
+    }
+
+    // Linkage... from the pop-up menu of the requirements header; step runs while the
+    // dialog is shown, more (when given) are the steps of windows it opens.
+    static void with_linkages(const std::function<void(Tform_linkages&)>& step,
+                              const std::function<void(modal_steps&)>& more = {})
+    {
+        form_main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
+        modal_steps steps;
+        steps.on_popup([](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            ASSERT_EQ(menu, form_main->menu_linkage);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                              menu->actionGeometry(form_main->mo_linkage).center());
+        });
+        steps.on_window(form_linkages, [step](QWidget*) { step(*form_linkages); });
+        if (more)
+            more(steps);
+        EXPECT_TRUE(steps.run([] {
+            QLabel* header = form_main->Panel2;
+            const QPoint at(20, 10);
+            QContextMenuEvent menu_event(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
+            QApplication::sendEvent(header, &menu_event);
+        }));
+        EXPECT_FALSE(form_linkages->isVisible());
+    }
+
+    static void ok(Tform_linkages& d) { QTest::mouseClick(d.btn_ok, Qt::LeftButton); }
+
+    // Selects source and destination lines and presses Link.
+    static void link(Tform_linkages& d, int source, int destination)
+    {
+        click_line(d.listbox_source, source);
+        click_line(d.listbox_destination, destination);
+        QTest::mouseClick(d.btn_link, Qt::LeftButton);
+    }
+
+    scripted_prompts answers;
+};
+
+// ---- The lists ---------------------------------------------------------------------------
+
+TEST_F(linkages, empty_project_lists_nothing_and_buttons_do_nothing)
+{
+    with_linkages([](Tform_linkages& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Linkages"));
+        EXPECT_EQ(d.record, &project());
+        for (QListWidget* list : {d.listbox_source, d.listbox_destination, d.listbox_links})
+            EXPECT_EQ(list->count(), 0);
+        // No window may come up: the steps would fail on it.
+        for (QPushButton* button : {d.btn_view, d.btn_link, d.btn_unlink})
+            QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        ok(d);
+    });
+}
+
+// Meetings, then requirements, then test cases, each in project order, in both lists;
+// each line bound to its own record through a new editor of the record's kind, the
+// same window in both lists; nothing selected.
+TEST_F(linkages, both_lists_hold_every_record_in_project_order)
+{
+    small_project();
+    with_linkages([](Tform_linkages& d) {
+        const strings expected = {DateToStr(day(2026, 3, 5)), DateToStr(day(2026, 1, 9)), "R", "T"};
+        EXPECT_EQ(lines_of(d.listbox_source), expected);
+        EXPECT_EQ(lines_of(d.listbox_destination), expected);
+        EXPECT_EQ(d.listbox_links->count(), 0);
+        for (QListWidget* list : {d.listbox_source, d.listbox_destination, d.listbox_links})
+            EXPECT_EQ(selected_row(list), -1);
+
+        const std::vector<const linkable*> records = {&meeting(0), &meeting(1), &requirement(0), &test(0)};
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(d.line_record(row), records[static_cast<std::size_t>(row)]);
+            EXPECT_EQ(d.listbox_destination->item(row)->data(Qt::UserRole).value<QObject*>(), d.line_editor(row));
+        }
+        auto* meeting_window = qobject_cast<Tform_meeting_minutes*>(d.line_editor(0));
+        auto* requirement_window = qobject_cast<Tform_requirement*>(d.line_editor(2));
+        auto* test_window = qobject_cast<Tform_test_case*>(d.line_editor(3));
+        ASSERT_TRUE(meeting_window && requirement_window && test_window);
+        EXPECT_NE(meeting_window, form_meeting_minutes);
+        EXPECT_NE(requirement_window, form_requirement);
+        EXPECT_NE(test_window, form_test_case);
+        EXPECT_EQ(requirement_window->record, &requirement(0));
+        EXPECT_NE(d.line_editor(0), d.line_editor(1));
+        ok(d);
+    });
+}
+
+// ---- Link and Unlink -----------------------------------------------------------------------
+
+// Link appends the destination to the source's links and lists its label last, with no
+// links line selected; a repeat gives a second equal line; Unlink removes the link at
+// the selected line's position and the rest stay in order.
+TEST_F(linkages, link_appends_and_unlink_removes_by_position)
+{
+    small_project();
+    with_linkages([](Tform_linkages& d) {
+        link(d, 2, 3);  // R -> T
+        EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
+        link(d, 2, 0);  // R -> the later meeting
+        link(d, 2, 3);  // R -> T again
+        const std::string later = DateToStr(day(2026, 3, 5));
+        EXPECT_EQ(lines_of(d.listbox_links), (strings{"T", later, "T"}));
+        EXPECT_EQ(selected_row(d.listbox_links), -1);
+        EXPECT_EQ(links_of(requirement(0)), (std::vector<const linkable*>{&test(0), &meeting(0), &test(0)}));
+
+        click_line(d.listbox_links, 1);
+        QTest::mouseClick(d.btn_unlink, Qt::LeftButton);
+        EXPECT_EQ(lines_of(d.listbox_links), (strings{"T", "T"}));
+        EXPECT_EQ(selected_row(d.listbox_links), -1);
+        click_line(d.listbox_links, 1);
+        QTest::mouseClick(d.btn_unlink, Qt::LeftButton);
+        EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
+        EXPECT_EQ(links_of(requirement(0)), std::vector<const linkable*>{&test(0)});
+        ok(d);
+    });
+    EXPECT_EQ(links_of(requirement(0)), std::vector<const linkable*>{&test(0)});
+    for (const linkable* other : {static_cast<const linkable*>(&test(0)), static_cast<const linkable*>(&meeting(0))})
+        EXPECT_EQ(other->link_count(), 0);
+}
+
+// The same record on both sides links it to itself.
+TEST_F(linkages, self_link)
+{
+    small_project();
+    with_linkages([](Tform_linkages& d) {
+        link(d, 3, 3);
+        EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
+        ok(d);
+    });
+    EXPECT_EQ(links_of(test(0)), std::vector<const linkable*>{&test(0)});
+}
+
+// Without the selections they need, Link and Unlink change nothing.
+TEST_F(linkages, link_and_unlink_need_their_selections)
+{
+    small_project();
+    requirement(0).add_link(&test(0));
+    with_linkages([](Tform_linkages& d) {
+        click_line(d.listbox_destination, 3);
+        QTest::mouseClick(d.btn_link, Qt::LeftButton);  // no source
+        d.listbox_destination->clearSelection();
+        click_line(d.listbox_source, 2);
+        QTest::mouseClick(d.btn_link, Qt::LeftButton);  // no destination
+        QTest::mouseClick(d.btn_unlink, Qt::LeftButton);  // no links line
+        EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
+        ok(d);
+    });
+    EXPECT_EQ(links_of(requirement(0)), std::vector<const linkable*>{&test(0)});
+    EXPECT_EQ(test(0).link_count(), 0);
+}
+
+// Two lines with the same text stand for their own requirements.
+TEST_F(linkages, equal_headings_are_bound_to_their_own_records)
+{
+    add_requirement(1, "Same");
+    add_requirement(2, "Same");
+    add_test_case("T");
+    with_linkages([](Tform_linkages& d) {
+        ASSERT_EQ(lines_of(d.listbox_source), (strings{"Same", "Same", "T"}));
+        link(d, 1, 2);  // the second requirement -> T
+        link(d, 2, 0);  // T -> the first requirement
+        ok(d);
+    });
+    EXPECT_EQ(requirement(0).link_count(), 0);
+    EXPECT_EQ(links_of(requirement(1)), std::vector<const linkable*>{&test(0)});
+    EXPECT_EQ(links_of(test(0)), std::vector<const linkable*>{&requirement(0)});
+}
+
+// The links list always shows the links of the selected source: by mouse, by the
+// arrow keys (Unlink then acts on that source), and empty with no source selected.
+TEST_F(linkages, links_list_follows_the_source_selection)
+{
+    small_project();
+    requirement(0).add_link(&test(0));
+    requirement(0).add_link(&meeting(1));
+    test(0).add_link(&requirement(0));
+    with_linkages([](Tform_linkages& d) {
+        click_line(d.listbox_source, 2);
+        EXPECT_EQ(lines_of(d.listbox_links), (strings{"T", DateToStr(day(2026, 1, 9))}));
+        click_line(d.listbox_source, 0);
+        EXPECT_EQ(lines_of(d.listbox_links), strings{});
+        click_line(d.listbox_source, 2);
+        click_line(d.listbox_links, 0);
+
+        QTest::keyClick(d.listbox_source, Qt::Key_Down);
+        ASSERT_EQ(selected_row(d.listbox_source), 3);
+        EXPECT_EQ(lines_of(d.listbox_links), strings{"R"});
+        click_line(d.listbox_links, 0);
+        QTest::mouseClick(d.btn_unlink, Qt::LeftButton);
+        EXPECT_EQ(lines_of(d.listbox_links), strings{});
+
+        d.listbox_source->clearSelection();
+        EXPECT_EQ(d.listbox_links->count(), 0);
+        ok(d);
+    });
+    EXPECT_EQ(links_of(requirement(0)), (std::vector<const linkable*>{&test(0), &meeting(1)}));
+    EXPECT_EQ(test(0).link_count(), 0);
+}
+
+// ---- View ----------------------------------------------------------------------------------
+
+// View opens the selected source's own editor window; a new heading accepted there
+// shows in the links list (labels) at its next refresh, but not in the source and
+// destination lines, nor in the main window.
+TEST_F(linkages, view_with_ok_changes_the_record_but_not_the_lines)
+{
+    small_project();
+    test(0).add_link(&requirement(0));
+    with_linkages(
+        [](Tform_linkages& d) {
+            click_line(d.listbox_destination, 3);  // plays no part
+            click_line(d.listbox_source, 2);
+            QTest::mouseClick(d.btn_view, Qt::LeftButton);
+            EXPECT_EQ(requirement(0).get_heading(), "R2");
+            EXPECT_EQ(lines_of(d.listbox_source)[2], "R");
+            EXPECT_EQ(lines_of(d.listbox_destination)[2], "R");
+            click_line(d.listbox_source, 3);
+            EXPECT_EQ(lines_of(d.listbox_links), strings{"R2"});
+            ok(d);
+        },
+        [](modal_steps& steps) {
+            steps.on_modal<Tform_requirement>([](Tform_requirement* editor) {
+                EXPECT_NE(editor, form_requirement);
+                EXPECT_EQ(editor->record, &requirement(0));
+                EXPECT_EQ(editor->heading->text(), QStringLiteral("R"));
+                type_new_text(editor->heading, QStringLiteral("R2"));
+                QTest::mouseClick(editor->btn_ok, Qt::LeftButton);
+            });
+        });
+    EXPECT_EQ(lines_of(form_main->tree_requirements), strings{"R"});
+}
+
+// View's editor is complete: its Cancel puts the record back, also what its shared
+// sub-dialog (the source-file list) accepted.
+TEST_F(linkages, view_then_cancel_leaves_the_record)
+{
+    small_project();
+    answers.answer_file("/src/r.cpp");
+    with_linkages(
+        [](Tform_linkages& d) {
+            click_line(d.listbox_source, 2);
+            QTest::mouseClick(d.btn_view, Qt::LeftButton);
+            ok(d);
+        },
+        [](modal_steps& steps) {
+            steps.on_modal<Tform_requirement>([](Tform_requirement* editor) {
+                type_new_text(editor->heading, QStringLiteral("Other"));
+                QTest::mouseClick(editor->btn_link_source_code_, Qt::LeftButton);
+                EXPECT_EQ(requirement(0).source_code_count(), 1);
+                QTest::mouseClick(editor->btn_cancel, Qt::LeftButton);
+            });
+            steps.on_window(form_link_to_code, [](QWidget*) {
+                QTest::mouseClick(form_link_to_code->btn_add_, Qt::LeftButton);
+                QTest::mouseClick(form_link_to_code->btn_ok_, Qt::LeftButton);
+            });
+        });
+    EXPECT_EQ(requirement(0).get_heading(), "R");
+    EXPECT_EQ(requirement(0).source_code_count(), 0);
+}
+
+// The meeting and test case lines open their own kinds of editor on their records.
+TEST_F(linkages, view_opens_the_editor_of_each_kind)
+{
+    small_project();
+    with_linkages(
+        [](Tform_linkages& d) {
+            click_line(d.listbox_source, 1);
+            QTest::mouseClick(d.btn_view, Qt::LeftButton);
+            click_line(d.listbox_source, 3);
+            QTest::mouseClick(d.btn_view, Qt::LeftButton);
+            d.listbox_source->clearSelection();
+            QTest::mouseClick(d.btn_view, Qt::LeftButton);  // nothing selected: nothing comes
+            ok(d);
+        },
+        [](modal_steps& steps) {
+            steps.on_modal<Tform_meeting_minutes>([](Tform_meeting_minutes* editor) {
+                EXPECT_NE(editor, form_meeting_minutes);
+                EXPECT_EQ(editor->record, &meeting(1));
+                editor->close();
+            });
+            steps.on_modal<Tform_test_case>([](Tform_test_case* editor) {
+                EXPECT_NE(editor, form_test_case);
+                EXPECT_EQ(editor->record, &test(0));
+                editor->close();
+            });
+        });
+}
+
+// ---- Ending, showing again, and the windows' lifetime -----------------------------------------
+
+// Esc does nothing (there is no Cancel); the close box keeps every link change, as Ok
+// does; Enter in a list presses Ok.
+TEST_F(linkages, link_changes_stay_however_the_dialog_ends)
+{
+    small_project();
+    with_linkages([](Tform_linkages& d) {
+        link(d, 2, 3);
+        QTest::keyClick(d.listbox_links, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        d.close();
+    });
+    with_linkages([](Tform_linkages& d) {
+        link(d, 3, 2);
+        d.listbox_source->setFocus();
+        QTest::keyClick(d.listbox_source, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(links_of(requirement(0)), std::vector<const linkable*>{&test(0)});
+    EXPECT_EQ(links_of(test(0)), std::vector<const linkable*>{&requirement(0)});
+}
+
+// A second Linkage command lists the project afresh, with new windows (those of the
+// first showing are released) and nothing selected; the links made before are there.
+// Records added and removed in between are listed as they now are.
+TEST_F(linkages, second_showing_has_new_lines_and_windows)
+{
+    small_project();
+    std::vector<QPointer<QDialog>> first_windows;
+    with_linkages([&first_windows](Tform_linkages& d) {
+        link(d, 2, 3);
+        for (int row = 0; row < d.listbox_source->count(); ++row)
+            first_windows.emplace_back(d.line_editor(row));
+        ok(d);
+    });
+    for (const QPointer<QDialog>& window : first_windows)
+        EXPECT_FALSE(window.isNull());  // kept until the next fill
+
+    project().remove_meeting(DateToStr(day(2026, 3, 5)));
+    add_requirement(2, "S");
+    with_linkages([&first_windows](Tform_linkages& d) {
+        for (const QPointer<QDialog>& window : first_windows)
+            EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(lines_of(d.listbox_source), (strings{DateToStr(day(2026, 1, 9)), "R", "S", "T"}));
+        for (QListWidget* list : {d.listbox_source, d.listbox_destination})
+            EXPECT_EQ(selected_row(list), -1);
+        EXPECT_EQ(d.listbox_links->count(), 0);
+        EXPECT_EQ(d.line_record(2), &requirement(1));
+        click_line(d.listbox_source, 1);
+        EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
+        ok(d);
+    });
+}
+
+// The windows go with the dialog at exit.
+TEST_F(linkages, windows_released_with_the_dialog)
+{
+    small_project();
+    std::vector<QPointer<QDialog>> windows;
+    with_linkages([&windows](Tform_linkages& d) {
+        for (int row = 0; row < d.listbox_source->count(); ++row)
+            windows.emplace_back(d.line_editor(row));
+        ok(d);
+    });
+    ASSERT_EQ(windows.size(), 4u);
+    destroy_windows();
+    for (const QPointer<QDialog>& window : windows)
+        EXPECT_TRUE(window.isNull());
+}
+
+// Shown without a project, the dialog lists nothing, and the windows of an earlier
+// showing (whose records may be gone) are released rather than kept usable.
+TEST_F(linkages, shown_without_a_project_lists_nothing)
+{
+    small_project();
+    QPointer<QDialog> earlier;
+    with_linkages([&earlier](Tform_linkages& d) {
+        earlier = d.line_editor(2);
+        ok(d);
+    });
+    form_linkages->record = nullptr;
+    modal_steps steps;
+    steps.on_window(form_linkages, [](QWidget*) {
+        for (QListWidget* list : {form_linkages->listbox_source, form_linkages->listbox_destination})
+            EXPECT_EQ(list->count(), 0);
+        QTest::mouseClick(form_linkages->btn_view, Qt::LeftButton);
+        QTest::mouseClick(form_linkages->btn_ok, Qt::LeftButton);
+    });
+    int result = 0;
+    EXPECT_TRUE(steps.run([&result] { result = form_linkages->exec(); }));
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(earlier.isNull());
+}
+
+// Links made here reach the project file with the next save (F2).
+TEST_F(linkages, links_reach_the_file_with_the_next_save)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    small_project();
+    form_main->file_name = folder.filePath(QStringLiteral("project.kva")).toStdString();
+    with_linkages([](Tform_linkages& d) {
+        link(d, 1, 2);  // the earlier meeting -> R
+        ok(d);
+    });
+    form_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
+    QTest::keyClick(form_main, Qt::Key_F2);
+
+    xml_document saved;
+    saved.load_from_file(form_main->file_name);
+    system_tracking reread;
+    reread.project_document = &saved;
+    reread.read_xml();
+    ASSERT_EQ(reread.meeting_list.size(), 2u);
+    const meeting_minutes& earlier = *std::next(reread.meeting_list.begin());
+    ASSERT_EQ(earlier.link_count(), 1);
+    EXPECT_EQ(earlier.get_link(0), &reread.requirement_list.front());
+    EXPECT_EQ(reread.meeting_list.front().link_count(), 0);
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+// The places of the controls, every text fitting its label, and the tab order source,
+// destination, links, Unlink, View, Link, Ok.
+TEST_F(linkages, layout_and_tab_order)
+{
+    small_project();
+    with_linkages([](Tform_linkages& d) {
+        EXPECT_EQ(d.size(), QSize(904, 613));
+        EXPECT_EQ(d.Panel1->geometry(), QRect(0, 0, 904, 64));
+        EXPECT_EQ(d.TitleHeadingLabel->text(), QStringLiteral("Links"));
+        EXPECT_EQ(d.TitleDescriptionLabel->text(),
+                  QStringLiteral("Create traces of what led to what such as which requirement is tested by what "
+                                 "test case and which requirement came from which meeting discussion etc."));
+        EXPECT_FALSE(d.Image1->pixmap().isNull());
+        EXPECT_TRUE(d.TitleHeadingLabel->font().bold());
+        EXPECT_LE(d.TitleDescriptionLabel->geometry().bottom(), d.Panel1->height() - 2);
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Source"));
+        EXPECT_EQ(d.Label2->text(), QStringLiteral("Destination"));
+        EXPECT_EQ(d.Label3->text(), QStringLiteral("Links"));
+        EXPECT_EQ(d.Label1->pos(), QPoint(32, 112));
+        EXPECT_EQ(d.Label2->pos(), QPoint(472, 112));
+        EXPECT_EQ(d.Label3->pos(), QPoint(32, 368));
+        EXPECT_EQ(d.listbox_source->geometry(), QRect(32, 136, 313, 201));
+        EXPECT_EQ(d.listbox_destination->geometry(), QRect(472, 136, 313, 201));
+        EXPECT_EQ(d.listbox_links->geometry(), QRect(32, 392, 313, 153));
+        EXPECT_EQ(d.btn_unlink->geometry(), QRect(368, 392, 75, 25));
+        EXPECT_EQ(d.btn_view->geometry(), QRect(368, 136, 75, 25));
+        EXPECT_EQ(d.btn_link->geometry(), QRect(808, 136, 75, 25));
+        EXPECT_EQ(d.btn_ok->geometry(), QRect(816, 568, 75, 25));
+        EXPECT_TRUE(d.btn_ok->isDefault());
+        // The long description wraps onto a second line.
+        for (QLabel* label : {d.TitleHeadingLabel, d.TitleDescriptionLabel, d.Label1, d.Label2, d.Label3}) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            const int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+            const QSize needed = label->fontMetrics().boundingRect(label->rect(), flags, label->text()).size();
+            EXPECT_LE(needed.width(), label->width());
+            EXPECT_LE(needed.height(), label->height());
+            EXPECT_LT(label->mapTo(&d, label->rect().topRight()).x(), d.Image1->mapTo(&d, QPoint(0, 0)).x());
+        }
+
+        const std::vector<QWidget*> order = {d.listbox_source, d.listbox_destination, d.listbox_links,
+                                             d.btn_unlink,     d.btn_view,            d.btn_link,
+                                             d.btn_ok,         d.listbox_source};
+        click_line(d.listbox_source, 0);
+        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+            EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), order.back());
+        ok(d);
+    });
+}
+
+} // namespace
