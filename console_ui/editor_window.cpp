@@ -4,8 +4,12 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <limits>
 
 namespace {
 
@@ -81,4 +85,44 @@ void centre_on_desktop(QWidget& window)
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, &parent);
+    label->setObjectName(QString::fromLatin1(component));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place)
+{
+    auto* edit = new QLineEdit(&parent);
+    edit->setObjectName(QString::fromLatin1(component));
+    edit->setGeometry(place);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    return edit;
+}
+
+QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& place)
+{
+    auto* memo = new QPlainTextEdit(&parent);
+    memo->setObjectName(QString::fromLatin1(component));
+    memo->setGeometry(place);
+    memo->setFrameStyle(QFrame::Box | QFrame::Plain);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+std::string memo_text(const QPlainTextEdit& memo)
+{
+    return memo.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+}
+
+void set_memo_text(QPlainTextEdit& memo, const std::string& text)
+{
+    memo.setPlainText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }

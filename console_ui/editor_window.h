@@ -7,9 +7,13 @@
 #include <QRect>
 #include <QString>
 
+#include <string>
+
 class QDialog;
 class QFrame;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -36,3 +40,16 @@ QPushButton* add_editor_button(QWidget& parent, const QString& name, const QStri
 
 // Moves the window to the middle of the desktop it is shown on.
 void centre_on_desktop(QWidget& window);
+
+// The controls the editors place on their windows, named after their components.
+QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y);
+// A one-line edit without a length limit.
+QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place);
+// A memo with a flat single-line border, a vertical scroll bar and word wrap; Tab
+// moves on to the next control.
+QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& place);
+
+// A record keeps a memo's lines separated by CR LF, as the memo gives them; the
+// widget works with LF.
+std::string memo_text(const QPlainTextEdit& memo);
+void set_memo_text(QPlainTextEdit& memo, const std::string& text);

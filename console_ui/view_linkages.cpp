@@ -26,15 +26,6 @@ constexpr int window_height = 613;
 // The role under which a line of the source and destination lists holds its window.
 constexpr int window_role = Qt::UserRole;
 
-QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, &parent);
-    label->setObjectName(QString::fromLatin1(component));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
 QListWidget* add_list(QWidget& parent, const char* component, const QRect& place)
 {
     auto* list = new QListWidget(&parent);

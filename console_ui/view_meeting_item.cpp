@@ -1,5 +1,7 @@
 #include "view_meeting_item.h"
 
+#include "editor_window.h"
+
 #include "date_picker.h"
 
 #include <QAction>
@@ -18,27 +20,6 @@ Tform_meeting_item* form_meeting_item = nullptr;
 
 namespace {
 
-QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, &parent);
-    label->setObjectName(QString::fromLatin1(component));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& place)
-{
-    auto* memo = new QPlainTextEdit(&parent);
-    memo->setObjectName(QString::fromLatin1(component));
-    memo->setGeometry(place);
-    memo->setFrameStyle(QFrame::Box | QFrame::Plain);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setTabChangesFocus(true);
-    return memo;
-}
-
 date_picker* add_picker(QWidget& parent, const char* component, const QRect& place, QMenu*& menu,
                         const char* menu_name, QAction*& today, const char* today_name)
 {
@@ -51,18 +32,6 @@ date_picker* add_picker(QWidget& parent, const char* component, const QRect& pla
     today->setObjectName(QString::fromLatin1(today_name));
     picker->pop_up_menu = menu;
     return picker;
-}
-
-// The item keeps a memo's lines separated by CR LF, as the memo gives them; the
-// widget works with LF.
-std::string memo_text(const QPlainTextEdit& memo)
-{
-    return memo.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
-}
-
-void set_memo_text(QPlainTextEdit& memo, const std::string& text)
-{
-    memo.setPlainText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 } // namespace
@@ -95,10 +64,7 @@ Tform_meeting_item::Tform_meeting_item(QWidget* owner)
     action_required = add_memo(*this, "action_required", QRect(111, 296, 545, 89));
 
     Label3 = add_label(*this, "Label3", QStringLiteral("Responsibility"), 111, 408);
-    responsibility = new QLineEdit(this);
-    responsibility->setObjectName(QStringLiteral("responsibility"));
-    responsibility->setGeometry(199, 400, 121, 19);
-    responsibility->setMaxLength(std::numeric_limits<int>::max());
+    responsibility = add_edit(*this, "responsibility", QRect(199, 400, 121, 19));
 
     Label4 = add_label(*this, "Label4", QStringLiteral("Due by"), 343, 408);
     due_by = add_picker(*this, "due_by", QRect(471, 400, 186, 21), quick_date1, "quick_date1", mo_today,

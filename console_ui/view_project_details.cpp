@@ -1,5 +1,7 @@
 #include "view_project_details.h"
 
+#include "editor_window.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -11,41 +13,6 @@
 
 Tform_project_details* form_project_details = nullptr;
 
-namespace {
-
-QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, &parent);
-    label->setObjectName(QString::fromLatin1(component));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& place)
-{
-    auto* memo = new QPlainTextEdit(&parent);
-    memo->setObjectName(QString::fromLatin1(component));
-    memo->setGeometry(place);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setTabChangesFocus(true);
-    return memo;
-}
-
-// The record keeps a memo's lines separated by CR LF, as the memo gives them; the
-// widget works with LF.
-std::string memo_text(const QPlainTextEdit& memo)
-{
-    return memo.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
-}
-
-void set_memo_text(QPlainTextEdit& memo, const std::string& text)
-{
-    memo.setPlainText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-}
-
-} // namespace
 
 Tform_project_details::Tform_project_details(QWidget* owner)
     : record_editor(owner)
@@ -58,10 +25,7 @@ Tform_project_details::Tform_project_details(QWidget* owner)
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/project_details.xpm")));
 
     Label1 = add_label(*this, "Label1", QStringLiteral("Name of project"), 92, 104);
-    name = new QLineEdit(this);
-    name->setObjectName(QStringLiteral("name"));
-    name->setGeometry(188, 96, 409, 19);
-    name->setMaxLength(std::numeric_limits<int>::max());
+    name = add_edit(*this, "name", QRect(188, 96, 409, 19));
 
     Label2 = add_label(*this, "Label2", QStringLiteral("Problem trying to be solved"), 92, 136);
     problem = add_memo(*this, "problem", QRect(92, 160, 505, 89));

@@ -21,36 +21,6 @@ namespace {
 constexpr int window_width = 762;
 constexpr int window_height = 592;
 
-QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, &parent);
-    label->setObjectName(QString::fromLatin1(component));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place)
-{
-    auto* edit = new QLineEdit(&parent);
-    edit->setObjectName(QString::fromLatin1(component));
-    edit->setGeometry(place);
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    return edit;
-}
-
-// The record keeps a memo's lines separated by CR LF, as the memo gives them; the
-// widget works with LF.
-std::string memo_text(const QPlainTextEdit& memo)
-{
-    return memo.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
-}
-
-void set_memo_text(QPlainTextEdit& memo, const std::string& text)
-{
-    memo.setPlainText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-}
-
 } // namespace
 
 Tform_requirement::Tform_requirement(QWidget* owner)
@@ -77,12 +47,7 @@ Tform_requirement::Tform_requirement(QWidget* owner)
     number = add_edit(*this, "number", QRect(176, 144, 57, 19));
     heading = add_edit(*this, "heading", QRect(176, 184, 505, 19));
 
-    description = new QPlainTextEdit(this);
-    description->setObjectName(QStringLiteral("description"));
-    description->setGeometry(96, 256, 585, 241);
-    description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    description->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    description->setTabChangesFocus(true);
+    description = add_memo(*this, "description", QRect(96, 256, 585, 241));
 
     btn_link_source_code_ = add_editor_button(*this, QStringLiteral("btn_link_source_code_"),
                                               QStringLiteral("Link To Code"), QRect(576, 216, 107, 25));

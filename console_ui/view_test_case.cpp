@@ -58,10 +58,7 @@ Tform_test_case::Tform_test_case(QWidget* owner)
     Label1->move(107, 162);
     Label1->adjustSize();
 
-    heading = new QLineEdit(this);
-    heading->setObjectName(QStringLiteral("heading"));
-    heading->setGeometry(171, 154, 478, 19);
-    heading->setMaxLength(std::numeric_limits<int>::max());
+    heading = add_edit(*this, "heading", QRect(171, 154, 478, 19));
 
     btn_pre_conditions_ = add_editor_button(*this, QStringLiteral("btn_pre_conditions_"),
                                             QStringLiteral("Pre-conditions..."), QRect(523, 182, 129, 25));

@@ -58,16 +58,31 @@ Tform_var_listing::Tform_var_listing(QWidget* owner)
     connect(btn_cancel_, &QPushButton::clicked, this, &Tform_var_listing::btn_cancel_Click);
 }
 
+namespace {
+
+// One entry, one line: a text with line breaks (a meeting item's description, say)
+// shows them as blanks.
+QString line_text(const std::string& text)
+{
+    QString line = QString::fromStdString(text);
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+} // namespace
+
 void Tform_var_listing::add_line(const std::string& text)
 {
-    listbox->addItem(QString::fromStdString(text));
+    listbox->addItem(line_text(text));
 }
 
 void Tform_var_listing::replace_selected_line(const std::string& text)
 {
     const int line = selected_line();
     if (line >= 0)
-        listbox->item(line)->setText(QString::fromStdString(text));
+        listbox->item(line)->setText(line_text(text));
 }
 
 int Tform_var_listing::selected_line() const

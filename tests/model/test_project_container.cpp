@@ -60,6 +60,9 @@ struct text_kind {
     std::function<int(system_tracking&, const linkable*)> position;
 };
 
+// Test names and failure messages show the kind by its name.
+void PrintTo(const text_kind& kind, std::ostream* out) { *out << kind.name; }
+
 const text_kind requirements{
     "requirements",
     [](system_tracking& p, const std::string& text, int tag) {

@@ -468,6 +468,12 @@ TEST(EditorProtocol, ReplaceSelectedLine)
         d.add_line("d");
         EXPECT_EQ(d.selected_line(), 1);
         EXPECT_EQ(lines_of(d.listbox), (std::vector<std::string>{"a", "B", "c", "d"}));
+
+        // One entry, one line: line breaks in an entry's text show as blanks.
+        d.add_line("two\r\nlines\nand\rmore");
+        d.replace_selected_line("B\r\nb");
+        EXPECT_EQ(lines_of(d.listbox),
+                  (std::vector<std::string>{"a", "B b", "c", "d", "two lines and more"}));
         QTest::mouseClick(d.btn_ok_, Qt::LeftButton);
     });
 }
