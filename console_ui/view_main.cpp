@@ -499,7 +499,9 @@ void Tform_main::mo_edit_meetingClick()
     if (!meeting)
         return;
     form_meeting_minutes->record = meeting;
-    if (form_meeting_minutes->exec() == modal_result_ok)
+    const int result = form_meeting_minutes->exec();
+    form_meeting_minutes->record = nullptr;  // a later Remove may take the meeting away
+    if (result == modal_result_ok)
         line->setText(0, q(DateToStr(meeting->get_date())));
 }
 

@@ -298,6 +298,8 @@ TEST_F(MeetingEditors, EditRedatesOnlyWithOk)
         EXPECT_EQ(second.get_date(), c.stored);
         EXPECT_EQ(meeting_lines(), (names{"01/02/2020", c.line}));
         EXPECT_EQ(selected_meeting_line(), 1);
+        // The editor keeps no pointer to the meeting, which a later Remove may take away.
+        EXPECT_EQ(form_meeting_minutes->record, nullptr);
     }
 }
 
