@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
+#include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
@@ -110,7 +111,9 @@ std::unique_ptr<xsltStylesheet, stylesheet_deleter> load_style_sheet(const std::
     security_prefs();  // in force before imports and includes are read
     engine_messages messages;
     capture_messages capture(messages);
-    xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+    // Parsed as libxslt parses the style sheets it imports, entities of the style
+    // sheet's DTD expanded, but never from the network.
+    xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET);
     if (!doc)
         throw platform_error(messages.message("Cannot read the style sheet " + path));
     // On success the style sheet owns doc; on failure it is ours to free.

@@ -128,6 +128,8 @@ TEST_F(documentation, output_text_after_replacements_and_line_ends)
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<names>Alpha project</names>\r\n"},
         // LF line ends become CR LF, and a final CR LF is added.
         {"doc_lines.xsl", "Zeta login\r\nAlpha export\r\nZeta login\r\n"},
+        // Entities of the style sheet's own DTD are expanded, not dropped.
+        {"doc_entities.xsl", "Requirements:\xc2\xa0" "3\r\n"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.style_sheet);
