@@ -473,6 +473,65 @@ TEST_F(main_window, file_without_project_details_keeps_the_details_held_before)
     EXPECT_EQ(form_main->status_text(), " Project was loaded from " + fixture("ui_no_info.kva"));
 }
 
+// The read ends at the missing first section: the lists come back empty, the project
+// details stay, and the load is reported as any other.
+TEST_F(main_window, file_without_requirements_section_empties_the_lists)
+{
+    start();
+    load(fixture("ui_project.kva"));
+    form_main->tree_requirements->setCurrentItem(form_main->tree_requirements->topLevelItem(0));
+    const std::string path = fixture("pf_no_requirements.kva");
+    load(path);
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(lines_of(form_main->tree_meetings).empty());
+    EXPECT_TRUE(lines_of(form_main->tree_requirements).empty());
+    EXPECT_TRUE(lines_of(form_main->tree_tests).empty());
+    EXPECT_EQ(Tform_main::selected_line(form_main->tree_requirements), nullptr);
+    EXPECT_TRUE(form_main->tracking.requirement_list.empty());
+    EXPECT_TRUE(form_main->tracking.test_case_list.empty());
+    EXPECT_TRUE(form_main->tracking.meeting_list.empty());
+    EXPECT_EQ(form_main->tracking.information.get_name(), "Alpha project");
+    EXPECT_EQ(form_main->status_text(), " Project was loaded from " + path);
+    EXPECT_EQ(window_caption(), "KOVA Project Console - " + path);
+    EXPECT_EQ(form_main->file_name, path);
+}
+
+// Save after a load writes the loaded file, asking nothing, into the tree read from
+// it: a hand-written root and its leading comment stay, and the edit is in the file.
+TEST_F(main_window, load_edit_save_rewrites_the_loaded_file)
+{
+    start();
+    const std::string path = copy_fixture("pf_other_root.kva");
+    load(path);
+    ASSERT_EQ(lines_of(form_main->tree_requirements), (std::vector<std::string>{"Kept"}));
+    implemented_requirement added;
+    added.set_heading("Added after the load");
+    form_main->tracking.add_requirement(added);
+    form_main->add_tree_node(form_main->tree_requirements, "Added after the load");
+
+    key(Qt::Key_F2);
+    EXPECT_EQ(answers.file_prompts.size(), 1u);  // the load's only
+    EXPECT_TRUE(answers.messages.empty());
+    const std::string bytes = read_bytes(path);
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                          "<!-- written by hand -->\r\n"
+                          "<kova_project version=\"2\" owner=\"qa\">\r\n",
+                          0),
+              0u)
+        << bytes;
+    EXPECT_EQ(form_main->status_text(), " Project was saved to " + path);
+    EXPECT_EQ(window_caption(), "KOVA Project Console - " + path);
+
+    load(path);
+    EXPECT_EQ(lines_of(form_main->tree_requirements),
+              (std::vector<std::string>{"Kept", "Added after the load"}));
+    EXPECT_EQ(lines_of(form_main->tree_tests), (std::vector<std::string>{"Checked"}));
+    ASSERT_EQ(form_main->tracking.test_case_list.front().link_count(), 1);
+    EXPECT_EQ(form_main->tracking.test_case_list.front().get_link(0),
+              &form_main->tracking.requirement_list.front());
+    EXPECT_TRUE(answers.messages.empty());
+}
+
 TEST_F(main_window, command_line_opens_the_first_parameter)
 {
     const std::string path = fixture("ui_project.kva");
