@@ -149,6 +149,22 @@ TEST_F(documentation, example_style_sheet_gives_the_report)
     EXPECT_EQ(read_bytes(output), read_bytes(fixture("doc_report_expected.html")));
 }
 
+// The example project that the run script opens, with the example style sheet.
+TEST_F(documentation, example_project_with_the_example_style_sheet)
+{
+    load(std::string(KOVA_EXAMPLES) + "/example.kva");
+    const std::string output = temp("example.html");
+    generate(std::string(KOVA_EXAMPLES) + "/report.xsl", output);
+    ASSERT_TRUE(answers.messages.empty()) << answers.messages.back().text;
+    const std::string report = read_bytes(output);
+    for (const char* text : {"Greenhouse climate controller", "Read the sensors every minute",
+                             "Log every reading", "Frost protection without network",
+                             "Daily log file"})
+        EXPECT_NE(report.find(text), std::string::npos) << text;
+    EXPECT_EQ(report.find("&lt;"), std::string::npos);
+    EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+}
+
 TEST_F(documentation, nothing_to_transform_before_any_save_or_load)
 {
     const std::string output = temp("out.html");
