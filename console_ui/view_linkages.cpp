@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QVariant>
 
 Tform_linkages* form_linkages = nullptr;
@@ -25,12 +26,28 @@ constexpr int window_width = 904;
 constexpr int window_height = 613;
 // The role under which a line of the source and destination lists holds its window.
 constexpr int window_role = Qt::UserRole;
+constexpr int line_height = 13;
 
+// Every line of the lists is line_height pixels high, whatever the style would give.
+class fixed_line_height : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), line_height};
+    }
+};
+
+// Flat: a single-line border without bevels.
 QListWidget* add_list(QWidget& parent, const char* component, const QRect& place)
 {
     auto* list = new QListWidget(&parent);
     list->setObjectName(QString::fromLatin1(component));
     list->setGeometry(place);
+    list->setFrameStyle(QFrame::Box | QFrame::Plain);
+    list->setItemDelegate(new fixed_line_height(list));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
     list->setUniformItemSizes(true);

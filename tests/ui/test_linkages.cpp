@@ -580,6 +580,20 @@ TEST_F(linkages, layout_and_tab_order)
         EXPECT_EQ(d.btn_link->geometry(), QRect(808, 136, 75, 25));
         EXPECT_EQ(d.btn_ok->geometry(), QRect(816, 568, 75, 25));
         EXPECT_TRUE(d.btn_ok->isDefault());
+        // Flat lists, 13 pixels per line, lines one under the other.
+        link(d, 2, 3);
+        link(d, 2, 0);
+        for (QListWidget* list : {d.listbox_source, d.listbox_destination, d.listbox_links}) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            EXPECT_EQ(list->frameShadow(), QFrame::Plain);
+            EXPECT_EQ(list->frameShape(), QFrame::Box);
+            ASSERT_GE(list->count(), 2);
+            const QRect first = list->visualItemRect(list->item(0));
+            const QRect second = list->visualItemRect(list->item(1));
+            EXPECT_EQ(first.height(), 13);
+            EXPECT_EQ(second.top(), first.bottom() + 1);
+        }
+        d.listbox_source->clearSelection();
         // The long description wraps onto a second line.
         for (QLabel* label : {d.TitleHeadingLabel, d.TitleDescriptionLabel, d.Label1, d.Label2, d.Label3}) {
             SCOPED_TRACE(label->objectName().toStdString());
