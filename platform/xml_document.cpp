@@ -183,10 +183,81 @@ bool name_matches(xmlNodePtr n, const std::string& name)
     return colon != std::string::npos && written.compare(colon + 1, std::string::npos, name) == 0;
 }
 
-// Replaces the content of an attribute or element with one text node, taken as it is.
+// The length of the well-formed UTF-8 sequence at s[i], and its character in c; 0
+// when the bytes there are not UTF-8.
+std::size_t utf8_length(const std::string& s, std::size_t i, char32_t& c)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length;
+    if (lead < 0x80) {
+        c = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > s.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// The characters XML 1.0 holds.
+bool xml_char(char32_t c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           c >= 0x10000;
+}
+
+// value with '?' for every character that XML cannot hold and every byte that is not
+// UTF-8, as a code page stands in for a character it lacks: a control character
+// written into a document would make the saved file unreadable, and the whole
+// project with it.
+std::string xml_text(const std::string& value)
+{
+    std::size_t i = 0;
+    char32_t c = 0;
+    for (std::size_t length; i < value.size() && (length = utf8_length(value, i, c)) != 0 && xml_char(c);)
+        i += length;
+    if (i == value.size())
+        return value;
+    std::string text = value.substr(0, i);
+    while (i < value.size()) {
+        const std::size_t length = utf8_length(value, i, c);
+        if (length == 0) {
+            text += '?';
+            ++i;
+            continue;
+        }
+        if (xml_char(c))
+            text.append(value, i, length);
+        else
+            text += '?';
+        i += length;
+    }
+    return text;
+}
+
+// Replaces the content of an attribute or element with one text node.
 void set_text_content(xmlNodePtr n, const std::string& value)
 {
-    xmlNodePtr text = xmlNewDocText(n->doc, to_xml(value));
+    xmlNodePtr text = xmlNewDocText(n->doc, to_xml(xml_text(value)));
     text->parent = n;
     n->children = text;
     n->last = text;
@@ -373,7 +444,7 @@ void xml_node::set_node_value(const std::string& value)
         set_text_content(node_, value);
     } else {
         xmlNodeSetContent(node_, nullptr);
-        xmlNodeAddContent(node_, to_xml(value));
+        xmlNodeAddContent(node_, to_xml(xml_text(value)));
     }
 }
 

@@ -46,6 +46,9 @@ public:
     // when it has no child. An empty value is returned as no value.
     std::optional<std::string> node_value() const;
     // Attribute: sets its value. Element: replaces its content with one text node.
+    // A character that XML cannot hold (a control character other than tab, LF and
+    // CR, U+FFFE, U+FFFF, a byte that is not UTF-8) is stored as '?', so that a saved
+    // document always loads again.
     void set_node_value(const std::string& value);
 
     xml_node_list child_nodes() const;

@@ -474,6 +474,49 @@ TEST(xml_round_trip, texts_and_attributes_come_back_as_written_through_a_file)
     }
 }
 
+// Characters that XML 1.0 cannot hold would make the saved file unreadable: each
+// comes back as '?', and the rest of the document loads.
+struct unrepresentable_case {
+    const char* what;
+    std::string text;
+    std::string back;
+};
+
+const unrepresentable_case unrepresentable_texts[] = {
+    {"control characters", "a\x01" "b\x0b" "c\x1f" "d", "a?b?c?d"},
+    {"DEL and the last characters XML holds", "\x7f\xef\xbf\xbd\xf4\x8f\xbf\xbf",
+     "\x7f\xef\xbf\xbd\xf4\x8f\xbf\xbf"},
+    {"U+FFFE and U+FFFF", "x\xef\xbf\xbey\xef\xbf\xbf", "x?y?"},
+    {"an encoded surrogate", "x\xed\xa0\x80y", "x???y"},
+    {"bytes that are not UTF-8", "caf\xe9 \xc3", "caf? ?"},
+    {"an overlong form", "\xc0\xafz", "??z"},
+};
+
+TEST(xml_round_trip, characters_xml_cannot_hold_come_back_as_question_marks)
+{
+    temp_folder folder;
+    xml_document document;
+    make_project(document, "texts");
+    const xml_node root = document.document_element();
+    for (const auto& c : unrepresentable_texts) {
+        xml_node entry = root.add_child("entry");
+        add_attribute(document, entry, "value", c.text);
+        add_text_element(document, entry, "text", c.text);
+    }
+    document.save_to_file(folder.file("texts.kva"));
+
+    xml_document loaded;
+    ASSERT_NO_THROW(loaded.load_from_file(folder.file("texts.kva")));
+    const xml_node back = loaded.document_element();
+    int i = 1;
+    for (const auto& c : unrepresentable_texts) {
+        const xml_node entry = back.child_nodes().get(i++);
+        EXPECT_EQ(entry.attribute_nodes().find_node("value").node_value(), std::optional<std::string>(c.back))
+            << c.what;
+        EXPECT_EQ(entry.child_nodes().find_node("text").node_value(), std::optional<std::string>(c.back)) << c.what;
+    }
+}
+
 TEST(xml_round_trip, whitespace_only_text_comes_back_as_no_value)
 {
     xml_document document;
