@@ -54,6 +54,17 @@ QListWidget* add_list(QWidget& parent, const char* component, const QRect& place
     return list;
 }
 
+// A line is one line of text: a heading or title with line breaks (read from a file)
+// shows them as blanks.
+QString line_text(const std::string& text)
+{
+    QString line = QString::fromStdString(text);
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
 // Enter presses the focused button, or Ok when no button has the focus.
 QPushButton* add_button(QWidget& parent, const char* component, const QString& text, const QRect& place)
 {
@@ -185,7 +196,7 @@ void Tform_linkages::add_record_line(QDialog* window, const std::string& text)
 {
     editors_.emplace_back(window);
     for (QListWidget* list : {listbox_source, listbox_destination}) {
-        auto* line = new QListWidgetItem(QString::fromStdString(text), list);
+        auto* line = new QListWidgetItem(line_text(text), list);
         line->setData(window_role, QVariant::fromValue(static_cast<QObject*>(window)));
     }
 }
@@ -218,7 +229,7 @@ void Tform_linkages::refresh_links()
     if (!source)
         return;
     for (int i = 0; i < source->link_count(); ++i)
-        listbox_links->addItem(QString::fromStdString(source->get_link(i)->get_label()));
+        listbox_links->addItem(line_text(source->get_link(i)->get_label()));
 }
 
 void Tform_linkages::listbox_sourceClick()

@@ -307,6 +307,25 @@ TEST_F(linkages, equal_headings_are_bound_to_their_own_records)
     EXPECT_EQ(links_of(test(0)), std::vector<const linkable*>{&requirement(0)});
 }
 
+// A heading or title with line breaks (as a file may hold it) is one line, its breaks
+// shown as blanks, in the source, destination and links lists; the line still stands
+// for its record.
+TEST_F(linkages, line_breaks_in_a_text_show_as_blanks)
+{
+    add_requirement(1, "Two\r\nlines");
+    add_test_case("A\nB\rC");
+    with_linkages([](Tform_linkages& d) {
+        const strings expected = {"Two lines", "A B C"};
+        EXPECT_EQ(lines_of(d.listbox_source), expected);
+        EXPECT_EQ(lines_of(d.listbox_destination), expected);
+        link(d, 1, 0);
+        EXPECT_EQ(lines_of(d.listbox_links), strings{"Two lines"});
+        ok(d);
+    });
+    EXPECT_EQ(links_of(test(0)), std::vector<const linkable*>{&requirement(0)});
+    EXPECT_EQ(requirement(0).get_heading(), "Two\r\nlines");
+}
+
 // The links list always shows the links of the selected source: by mouse, by the
 // arrow keys (Unlink then acts on that source), and empty with no source selected.
 TEST_F(linkages, links_list_follows_the_source_selection)
