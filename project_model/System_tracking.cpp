@@ -129,8 +129,20 @@ void system_tracking::build_registry()
 
 int system_tracking::registry_index(const linkable* record) const
 {
+    // The positions remembered by build_registry answer in constant time while they
+    // still match the registry. The registry is a public member: when it no longer
+    // holds the remembered entry, or has grown or shrunk since (cleared after a failed
+    // load, say), it is walked instead, so that no stale position is ever returned.
     auto it = registry_positions_.find(record);
-    return it == registry_positions_.end() ? -1 : it->second;
+    if (it != registry_positions_.end() && static_cast<std::size_t>(it->second) < registry.size() &&
+        registry[static_cast<std::size_t>(it->second)] == record)
+        return it->second;
+    if (it == registry_positions_.end() && registry_positions_.size() == registry.size())
+        return -1;
+    for (std::size_t i = 0; i < registry.size(); ++i)
+        if (registry[i] == record)
+            return static_cast<int>(i);
+    return -1;
 }
 
 void system_tracking::write_xml()

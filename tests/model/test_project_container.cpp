@@ -489,6 +489,16 @@ TEST_F(project_container, registry_holds_meetings_then_requirements_then_test_ca
     EXPECT_EQ(project.registry.size(), 8u);
     EXPECT_EQ(project.registry_index(last), 7);
     EXPECT_EQ(project.registry_index(last), walk(last));
+
+    // Changed from outside, the registry itself answers, never a remembered position.
+    const linkable* first = project.registry.front();
+    project.registry.erase(project.registry.begin());
+    EXPECT_EQ(project.registry_index(first), -1);
+    EXPECT_EQ(project.registry_index(last), 6);
+    project.registry.clear();
+    EXPECT_EQ(project.registry_index(last), -1);
+    project.registry.push_back(&project.information);
+    EXPECT_EQ(project.registry_index(&project.information), 0);
 }
 
 } // namespace
