@@ -538,7 +538,9 @@ void Tform_main::mo_edit_requirement_Click()
     if (!found)
         return;
     form_requirement->record = found;
-    if (form_requirement->exec() == modal_result_ok)
+    const int result = form_requirement->exec();
+    form_requirement->record = nullptr;  // a later Remove may take the requirement away
+    if (result == modal_result_ok)
         line->setText(0, q(found->get_heading()));
 }
 

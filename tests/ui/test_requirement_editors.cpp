@@ -179,6 +179,9 @@ protected:
         EXPECT_FALSE(form_link_to_code->isVisible());
         EXPECT_TRUE(form_requirement->backup.empty());
         EXPECT_TRUE(form_link_to_code->backup.empty());
+        // No pointer to the fresh requirement of New, or to one a later Remove may
+        // take away, is left behind.
+        EXPECT_EQ(form_requirement->record, nullptr);
     }
 
     using editor_step = std::function<void(Tform_requirement&)>;
