@@ -475,6 +475,7 @@ void Tform_main::mo_system_project_informationClick()
 {
     form_project_details->record = &tracking.information;
     form_project_details->exec();
+    form_project_details->record = nullptr;  // the dialog holds no pointer between commands
 }
 
 void Tform_main::mo_new_meetingClick()

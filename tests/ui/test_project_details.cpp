@@ -54,6 +54,7 @@ protected:
         EXPECT_TRUE(steps.run([] { QTest::keyClick(form_main, Qt::Key_I, Qt::ControlModifier); }));
         EXPECT_FALSE(form_project_details->isVisible());
         EXPECT_TRUE(form_project_details->backup.empty());
+        EXPECT_EQ(form_project_details->record, nullptr);
     }
 
     static project_information& details() { return form_main->tracking.information; }
