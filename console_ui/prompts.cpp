@@ -92,12 +92,21 @@ bool qt_prompts::prompt_for_file_name(std::string& file_name, const std::string&
 bool qt_prompts::input_query(const std::string& caption, const std::string& prompt,
                              std::string& value)
 {
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), q(caption), q(prompt),
-                                         QLineEdit::Normal, q(value), &ok);
-    if (ok)
-        value = text.toStdString();
-    return ok;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(q(caption));
+    dialog.setLabelText(q(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(q(value));
+    // The entry takes at most 255 characters and starts with all of its text selected.
+    if (auto* entry = dialog.findChild<QLineEdit*>()) {
+        entry->setMaxLength(255);
+        entry->setText(q(value).left(255));
+        entry->selectAll();
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue().toStdString();
+    return true;
 }
 
 void qt_prompts::show_error(const std::string& text, const std::string& caption)

@@ -164,7 +164,8 @@ TEST_F(real_prompts, text_query_returns_the_text_only_on_ok)
             QLineEdit* edit = dialog->findChild<QLineEdit*>();
             ASSERT_NE(edit, nullptr);
             EXPECT_EQ(edit->text().toStdString(), "Ann");
-            edit->selectAll();
+            // The starting text is selected: typing replaces it.
+            EXPECT_EQ(edit->selectedText().toStdString(), "Ann");
             QTest::keyClicks(edit, "Bob");
             QTest::keyClick(edit, ok ? Qt::Key_Return : Qt::Key_Escape);
         });
@@ -174,6 +175,20 @@ TEST_F(real_prompts, text_query_returns_the_text_only_on_ok)
         EXPECT_EQ(caption.toStdString(), "Present");
         EXPECT_EQ(label.toStdString(), "Name:");
     }
+}
+
+TEST_F(real_prompts, text_query_takes_at_most_255_characters)
+{
+    std::string value;
+    modal_steps steps;
+    steps.on_modal<QInputDialog>([&](QInputDialog* dialog) {
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QString(300, QLatin1Char('x')));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_TRUE(steps.run([&] { InputQuery("Name of person", "Name:", value); }));
+    EXPECT_EQ(value, std::string(255, 'x'));
 }
 
 }  // namespace
