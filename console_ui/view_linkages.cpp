@@ -147,8 +147,10 @@ Tform_linkages::Tform_linkages(QWidget* owner)
 
     // Every change of the source selection, by mouse or keyboard, shows that source's
     // links: Unlink removes by the position of a links line, so the links list must
-    // never belong to another source than the one selected.
+    // never belong to another source than the one selected. A click on the line that
+    // is already selected shows its links afresh too (labels changed through View).
     connect(listbox_source, &QListWidget::itemSelectionChanged, this, &Tform_linkages::listbox_sourceClick);
+    connect(listbox_source, &QListWidget::itemClicked, this, &Tform_linkages::listbox_sourceClick);
     connect(btn_view, &QPushButton::clicked, this, &Tform_linkages::btn_viewClick);
     connect(btn_link, &QPushButton::clicked, this, &Tform_linkages::btn_linkClick);
     connect(btn_unlink, &QPushButton::clicked, this, &Tform_linkages::btn_unlinkClick);

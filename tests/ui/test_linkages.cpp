@@ -390,6 +390,30 @@ TEST_F(linkages, view_with_ok_changes_the_record_but_not_the_lines)
     EXPECT_EQ(lines_of(form_main->tree_requirements), strings{"R"});
 }
 
+// A click on the source line that is already selected lists its links afresh: a
+// record linked to itself shows the heading it was given through View.
+TEST_F(linkages, click_on_the_selected_source_refreshes_its_links)
+{
+    small_project();
+    requirement(0).add_link(&requirement(0));
+    with_linkages(
+        [](Tform_linkages& d) {
+            click_line(d.listbox_source, 2);
+            EXPECT_EQ(lines_of(d.listbox_links), strings{"R"});
+            QTest::mouseClick(d.btn_view, Qt::LeftButton);
+            EXPECT_EQ(lines_of(d.listbox_links), strings{"R"});  // nothing refreshed after View
+            click_line(d.listbox_source, 2);
+            EXPECT_EQ(lines_of(d.listbox_links), strings{"R2"});
+            ok(d);
+        },
+        [](modal_steps& steps) {
+            steps.on_modal<Tform_requirement>([](Tform_requirement* editor) {
+                type_new_text(editor->heading, QStringLiteral("R2"));
+                QTest::mouseClick(editor->btn_ok, Qt::LeftButton);
+            });
+        });
+}
+
 // View's editor is complete: its Cancel puts the record back, also what its shared
 // sub-dialog (the source-file list) accepted.
 TEST_F(linkages, view_then_cancel_leaves_the_record)
