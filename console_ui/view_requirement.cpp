@@ -78,6 +78,9 @@ void Tform_requirement::store_record()
 // editor keep what was typed and are stored only by its own Ok.
 void Tform_requirement::btn_link_source_code_Click()
 {
-    form_link_to_code->record = edited;
+    // Shown without a record, this editor has no requirement to pass on: edited may
+    // still point to the one of an earlier showing, gone since.
+    form_link_to_code->record = record ? edited : nullptr;
     form_link_to_code->exec();
+    form_link_to_code->record = nullptr;
 }

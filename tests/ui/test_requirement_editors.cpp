@@ -182,6 +182,7 @@ protected:
         // No pointer to the fresh requirement of New, or to one a later Remove may
         // take away, is left behind.
         EXPECT_EQ(form_requirement->record, nullptr);
+        EXPECT_EQ(form_link_to_code->record, nullptr);
     }
 
     using editor_step = std::function<void(Tform_requirement&)>;
@@ -649,6 +650,28 @@ TEST_F(requirement_editors, outer_editor_ending_after_files_were_accepted)
         EXPECT_EQ(requirement(0).get_heading(), c.heading);
         EXPECT_EQ(lines_of(list()), strings{c.heading});
     }
+}
+
+// The requirement editor shown without a record passes none on to the source-file
+// list, also after a New whose fresh requirement (its last edited) is gone.
+TEST_F(requirement_editors, link_to_code_without_a_record_passes_none_on)
+{
+    new_requirement([](Tform_requirement& d) { end_requirement(d, ending::ok); });
+    ASSERT_EQ(form_requirement->record, nullptr);
+
+    modal_steps steps;
+    steps.on_window(form_requirement, [](QWidget*) {
+        open_files(*form_requirement);
+        end_requirement(*form_requirement, ending::ok);
+    });
+    steps.on_window(form_link_to_code, [](QWidget*) {
+        EXPECT_EQ(form_link_to_code->record, nullptr);
+        EXPECT_EQ(lines_of(form_link_to_code->listbox), strings{});
+        end_link_to_code(*form_link_to_code, ending::ok);
+    });
+    EXPECT_TRUE(steps.run([] { EXPECT_EQ(form_requirement->exec(), 1); }));
+    EXPECT_EQ(form_link_to_code->record, nullptr);
+    EXPECT_EQ(files_of(requirement(0)), strings{});
 }
 
 // ---- Layout ---------------------------------------------------------------------------------
