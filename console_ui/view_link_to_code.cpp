@@ -51,8 +51,11 @@ void Tform_link_to_code::store_record()
         edited->add_source_code(source_code(listbox->item(i)->text().toStdString()));
 }
 
+// Shown without a requirement, the lines would go nowhere: the buttons do nothing.
 void Tform_link_to_code::btn_addClick()
 {
+    if (!record)
+        return;
     std::string path;
     if (prompt_for_source_file(path))
         add_line(path);
@@ -60,7 +63,7 @@ void Tform_link_to_code::btn_addClick()
 
 void Tform_link_to_code::btn_editClick()
 {
-    if (selected_line() < 0)
+    if (!record || selected_line() < 0)
         return;
     std::string path;
     if (prompt_for_source_file(path))
@@ -70,6 +73,6 @@ void Tform_link_to_code::btn_editClick()
 void Tform_link_to_code::btn_removeClick()
 {
     const int line = selected_line();
-    if (line >= 0)
+    if (record && line >= 0)
         delete listbox->takeItem(line);
 }

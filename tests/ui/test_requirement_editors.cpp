@@ -606,6 +606,26 @@ TEST_F(requirement_editors, source_file_buttons_without_selection_cancelled_or_r
     EXPECT_EQ(files_of(requirement(0)), (strings{"/src/a.cpp", "/src/a.cpp"}));
 }
 
+// Shown without a requirement, Add, Edit and Remove do nothing: no prompt, no line.
+TEST_F(requirement_editors, source_file_list_without_a_record_changes_nothing)
+{
+    answers.answer_file("/src/a.cpp");
+    modal_steps steps;
+    steps.on_window(form_link_to_code, [](QWidget*) {
+        Tform_link_to_code& l = *form_link_to_code;
+        QTest::mouseClick(l.btn_add_, Qt::LeftButton);
+        EXPECT_EQ(lines_of(l.listbox), strings{});
+        l.add_line("/src/b.cpp");
+        click_line(l.listbox, 0);
+        QTest::mouseClick(l.btn_edit_, Qt::LeftButton);
+        QTest::mouseClick(l.btn_remove_, Qt::LeftButton);
+        EXPECT_EQ(lines_of(l.listbox), strings{"/src/b.cpp"});
+        end_link_to_code(l, ending::ok);
+    });
+    EXPECT_TRUE(steps.run([] { EXPECT_EQ(form_link_to_code->exec(), 1); }));
+    EXPECT_EQ(answers.file_prompts.size(), 0u);
+}
+
 // ---- The two dialogs together --------------------------------------------------------------
 
 // The source-file list's Ok writes into the requirement at once; the requirement
