@@ -48,7 +48,7 @@ void Tform_link_to_code::store_record()
 {
     edited->clear_source_codes();
     for (int i = 0; i < listbox->count(); ++i)
-        edited->add_source_code(source_code(listbox->item(i)->text().toStdString()));
+        edited->add_source_code(source_code(line_entry(i)));
 }
 
 // Shown without a requirement, the lines would go nowhere: the buttons do nothing.

@@ -73,16 +73,27 @@ QString line_text(const std::string& text)
 
 } // namespace
 
+// The line keeps the text it was given, so that an editor that writes its entries
+// back from the lines loses no line break.
 void Tform_var_listing::add_line(const std::string& text)
 {
-    listbox->addItem(line_text(text));
+    auto* item = new QListWidgetItem(line_text(text));
+    item->setData(Qt::UserRole, QString::fromStdString(text));
+    listbox->addItem(item);
 }
 
 void Tform_var_listing::replace_selected_line(const std::string& text)
 {
     const int line = selected_line();
-    if (line >= 0)
-        listbox->item(line)->setText(line_text(text));
+    if (line < 0)
+        return;
+    listbox->item(line)->setText(line_text(text));
+    listbox->item(line)->setData(Qt::UserRole, QString::fromStdString(text));
+}
+
+std::string Tform_var_listing::line_entry(int line) const
+{
+    return listbox->item(line)->data(Qt::UserRole).toString().toStdString();
 }
 
 int Tform_var_listing::selected_line() const

@@ -42,6 +42,8 @@ public:
     void replace_selected_line(const std::string& text);
     // The position of the selected line, or -1. Line i stands for entry i of the list.
     int selected_line() const;
+    // The text line i was given, line breaks included (the line shows them as blanks).
+    std::string line_entry(int line) const;
 
     // Reached by the close box: ends with Cancel (2) and runs no hook.
     void reject() override;

@@ -606,6 +606,28 @@ TEST_F(requirement_editors, source_file_buttons_without_selection_cancelled_or_r
     EXPECT_EQ(files_of(requirement(0)), (strings{"/src/a.cpp", "/src/a.cpp"}));
 }
 
+// A path with line breaks shows them as blanks, but Ok writes every path back whole:
+// the one kept, the one an Edit gave.
+TEST_F(requirement_editors, source_file_paths_with_line_breaks_come_back_whole)
+{
+    add_requirements({{1, "Linked"}}, {"/src/two\r\nlines.cpp", "/src/b.cpp"});
+    select_line(0);
+    answers.answer_file("/src/new\nline.cpp");  // Edit of the second line
+    edit_requirement(
+        [](Tform_requirement& d) {
+            open_files(d);
+            end_requirement(d, ending::ok);
+        },
+        [](Tform_link_to_code& l) {
+            EXPECT_EQ(lines_of(l.listbox), (strings{"/src/two lines.cpp", "/src/b.cpp"}));
+            click_line(l.listbox, 1);
+            QTest::mouseClick(l.btn_edit_, Qt::LeftButton);
+            EXPECT_EQ(lines_of(l.listbox), (strings{"/src/two lines.cpp", "/src/new line.cpp"}));
+            end_link_to_code(l, ending::ok);
+        });
+    EXPECT_EQ(files_of(requirement(0)), (strings{"/src/two\r\nlines.cpp", "/src/new\nline.cpp"}));
+}
+
 // Shown without a requirement, Add, Edit and Remove do nothing: no prompt, no line.
 TEST_F(requirement_editors, source_file_list_without_a_record_changes_nothing)
 {
