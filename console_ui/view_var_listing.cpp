@@ -35,6 +35,9 @@ Tform_var_listing::Tform_var_listing(QWidget* owner)
     listbox->setSelectionMode(QAbstractItemView::SingleSelection);
     listbox->setSortingEnabled(false);
     listbox->setUniformItemSizes(true);
+    // Once a line is deleted no line is selected, so a second Remove (or an Edit)
+    // does nothing until the user picks a line; Qt would select the next line.
+    connect(listbox->model(), &QAbstractItemModel::rowsRemoved, listbox, &QListWidget::clearSelection);
 
     btn_add_ = add_editor_button(*this, QStringLiteral("btn_add_"), QStringLiteral("Add..."), QRect(584, 128, 75, 25));
     btn_edit_ = add_editor_button(*this, QStringLiteral("btn_edit_"), QStringLiteral("Edit..."), QRect(584, 168, 75, 25));

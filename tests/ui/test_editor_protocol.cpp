@@ -478,6 +478,33 @@ TEST(EditorProtocol, ReplaceSelectedLine)
     });
 }
 
+// Remove deletes the selected line and leaves no line selected: a second Remove, or
+// an Edit, does nothing until a line is picked again.
+TEST(EditorProtocol, ListEditorRemoveLeavesNoLineSelected)
+{
+    precondition_list dialog;
+    test_case record;
+    dialog.record = &record;
+    show_modal(dialog, [&record](precondition_list& d) {
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(d.btn_add_, Qt::LeftButton);
+        click_line(d.listbox, 1);
+        QTest::mouseClick(d.btn_remove_, Qt::LeftButton);
+        EXPECT_EQ(d.selected_line(), -1);
+        QTest::mouseClick(d.btn_remove_, Qt::LeftButton);
+        QTest::mouseClick(d.btn_edit_, Qt::LeftButton);
+        const std::vector<std::string> expected = {"condition 1", "condition 3"};
+        EXPECT_EQ(lines_of(d.listbox), expected);
+        EXPECT_EQ(preconditions_of(record), expected);
+
+        click_line(d.listbox, 1);
+        QTest::mouseClick(d.btn_remove_, Qt::LeftButton);
+        EXPECT_EQ(d.selected_line(), -1);
+        EXPECT_EQ(preconditions_of(record), std::vector<std::string>{"condition 1"});
+        QTest::mouseClick(d.btn_ok_, Qt::LeftButton);
+    });
+}
+
 // Edit through the list editor: the selected entry and its line change together.
 TEST(EditorProtocol, ListEditorEditChangesSelectedEntryAndLine)
 {
