@@ -7,12 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QPixmap>
-#include <QShowEvent>
 
 Tform_var_dialog* form_var_dialog = nullptr;
 
 Tform_var_dialog::Tform_var_dialog(QWidget* owner)
-    : QDialog(owner)
+    : editor_protocol(owner)
 {
     setObjectName(QStringLiteral("form_var_dialog"));
     set_up_editor_window(*this, 688, 472);
@@ -29,65 +28,14 @@ Tform_var_dialog::Tform_var_dialog(QWidget* owner)
     btn_cancel = add_editor_button(*this, QStringLiteral("btn_cancel"), QStringLiteral("Cancel"),
                                    QRect(512, 432, 75, 25));
     setTabOrder(btn_ok, btn_cancel);
+    escape_button = btn_cancel;
 
     connect(btn_ok, &QPushButton::clicked, this, &Tform_var_dialog::btn_okClick);
     connect(btn_cancel, &QPushButton::clicked, this, &Tform_var_dialog::btn_cancelClick);
 }
 
-void Tform_var_dialog::FormShow()
-{
-    if (has_record()) {
-        take_snapshot();
-        load_record();
-    }
-}
-
-void Tform_var_dialog::btn_okClick()
-{
-    if (has_record())
-        store_record();
-    done(modal_result_ok);
-}
-
-void Tform_var_dialog::btn_cancelClick()
-{
-    if (has_record())
-        restore_record();
-    done(modal_result_cancel);
-}
-
-void Tform_var_dialog::reject()
-{
-    done(modal_result_cancel);
-}
-
-void Tform_var_dialog::done(int result)
-{
-    drop_snapshot();
-    QDialog::done(result);
-}
-
-void Tform_var_dialog::setVisible(bool visible)
-{
-    if (visible && !isVisible())
-        centre_on_desktop(*this);
-    QDialog::setVisible(visible);
-}
-
-void Tform_var_dialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void Tform_var_dialog::keyPressEvent(QKeyEvent* event)
 {
-    // Esc is the Cancel button, not the close box (which QDialog makes it).
-    if (event->matches(QKeySequence::Cancel)) {
-        btn_cancel->click();
-        return;
-    }
     // No button is the default, but Enter still presses the button that has the focus.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -96,5 +44,5 @@ void Tform_var_dialog::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    QDialog::keyPressEvent(event);
+    editor_protocol::keyPressEvent(event);
 }

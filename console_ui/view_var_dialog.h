@@ -1,17 +1,16 @@
 #pragma once
 // The base of every editor that edits one record through its own controls: the white
-// header, Ok and Cancel, and the protocol by which an editor is shown on a record.
+// header, Ok and Cancel, shown on a record by the editor protocol (editor_protocol.h).
 // Derive an editor through record_editor (record_editor.h), which supplies its record.
 
-#include <QDialog>
+#include "editor_protocol.h"
 
 class QFrame;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
-class QShowEvent;
 
-class Tform_var_dialog : public QDialog
+class Tform_var_dialog : public editor_protocol
 {
     Q_OBJECT
 
@@ -25,33 +24,12 @@ public:
     QPushButton* btn_ok;
     QPushButton* btn_cancel;
 
-    // Reached by the close box: ends with Cancel (2) and runs no hook.
-    void reject() override;
-    // Every ending drops the snapshot of the showing.
-    void done(int result) override;
-    // Centres the window on the desktop before it is shown.
-    void setVisible(bool visible) override;
-
 protected:
-    // The editor's hooks: load_record fills the controls from the record when the
-    // dialog is shown, store_record writes them back on Ok, restore_record puts the
-    // record back as it was shown on Cancel and Esc. They run only when record is set.
-    virtual void load_record() {}
-    virtual void store_record() {}
-    virtual void restore_record() {}
+    void btn_okClick() { ok_click(); }
+    void btn_cancelClick() { cancel_click(); }
 
-    void FormShow();
-    void btn_okClick();
-    void btn_cancelClick();
-
-    void showEvent(QShowEvent* event) override;
+    // Enter presses the button that has the focus.
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    // Supplied by record_editor.
-    virtual bool has_record() const { return false; }
-    virtual void take_snapshot() {}
-    virtual void drop_snapshot() {}
 };
 
 // Created at start-up and never shown.

@@ -3,17 +3,15 @@
 #include "editor_window.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QPixmap>
-#include <QShowEvent>
 
 Tform_var_listing* form_var_listing = nullptr;
 
 Tform_var_listing::Tform_var_listing(QWidget* owner)
-    : QDialog(owner)
+    : editor_protocol(owner)
 {
     setObjectName(QStringLiteral("form_var_listing"));
     set_up_editor_window(*this, 837, 437);
@@ -56,6 +54,7 @@ Tform_var_listing::Tform_var_listing(QWidget* owner)
     setTabOrder(listbox, btn_add_);
     setTabOrder(btn_add_, btn_edit_);
     setTabOrder(btn_edit_, btn_remove_);
+    escape_button = btn_cancel_;
 
     connect(btn_ok_, &QPushButton::clicked, this, &Tform_var_listing::btn_ok_Click);
     connect(btn_cancel_, &QPushButton::clicked, this, &Tform_var_listing::btn_cancel_Click);
@@ -110,57 +109,5 @@ int Tform_var_listing::selected_line() const
 void Tform_var_listing::FormShow()
 {
     listbox->clear();
-    if (has_record()) {
-        take_snapshot();
-        load_record();
-    }
-}
-
-void Tform_var_listing::btn_ok_Click()
-{
-    if (has_record())
-        store_record();
-    done(modal_result_ok);
-}
-
-void Tform_var_listing::btn_cancel_Click()
-{
-    if (has_record())
-        restore_record();
-    done(modal_result_cancel);
-}
-
-void Tform_var_listing::reject()
-{
-    done(modal_result_cancel);
-}
-
-void Tform_var_listing::done(int result)
-{
-    drop_snapshot();
-    QDialog::done(result);
-}
-
-void Tform_var_listing::setVisible(bool visible)
-{
-    if (visible && !isVisible())
-        centre_on_desktop(*this);
-    QDialog::setVisible(visible);
-}
-
-void Tform_var_listing::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
-void Tform_var_listing::keyPressEvent(QKeyEvent* event)
-{
-    // Esc is the Cancel button, not the close box (which QDialog makes it).
-    if (event->matches(QKeySequence::Cancel)) {
-        btn_cancel_->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    editor_protocol::FormShow();
 }

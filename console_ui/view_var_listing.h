@@ -1,22 +1,20 @@
 #pragma once
 // The base of every editor that edits a list held by a record, one line per entry:
 // the white header, the list box with Add..., Edit... and Remove (each derived editor
-// binds their clicks), Ok (the default button) and Cancel, and the protocol by which
-// an editor is shown on a record. Derive an editor through record_editor
+// binds their clicks), Ok (the default button) and Cancel, shown on a record by the
+// editor protocol (editor_protocol.h). Derive an editor through record_editor
 // (record_editor.h), which supplies its record.
 
-#include <QDialog>
+#include "editor_protocol.h"
 
 #include <string>
 
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QShowEvent;
 
-class Tform_var_listing : public QDialog
+class Tform_var_listing : public editor_protocol
 {
     Q_OBJECT
 
@@ -45,34 +43,14 @@ public:
     // The text line i was given, line breaks included (the line shows them as blanks).
     std::string line_entry(int line) const;
 
-    // Reached by the close box: ends with Cancel (2) and runs no hook.
-    void reject() override;
-    // Every ending drops the snapshot of the showing.
-    void done(int result) override;
-    // Centres the window on the desktop before it is shown.
-    void setVisible(bool visible) override;
-
 protected:
-    // The editor's hooks: load_record fills the lines from the record when the
-    // dialog is shown, store_record writes back what the buttons did not change at
-    // once on Ok, restore_record puts the record back as it was shown on Cancel and
-    // Esc. They run only when record is set.
-    virtual void load_record() {}
-    virtual void store_record() {}
-    virtual void restore_record() {}
+    // The hooks fill the lines from the record (load_record) and, on Ok, write back
+    // what the buttons did not change at once (store_record).
 
-    void FormShow();
-    void btn_ok_Click();
-    void btn_cancel_Click();
-
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    // Supplied by record_editor.
-    virtual bool has_record() const { return false; }
-    virtual void take_snapshot() {}
-    virtual void drop_snapshot() {}
+    // Empties the list box before the lines of the record (if any) are loaded.
+    void FormShow() override;
+    void btn_ok_Click() { ok_click(); }
+    void btn_cancel_Click() { cancel_click(); }
 };
 
 // Created at start-up and never shown.
