@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -125,4 +126,32 @@ std::string memo_text(const QPlainTextEdit& memo)
 void set_memo_text(QPlainTextEdit& memo, const std::string& text)
 {
     memo.setPlainText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+QListWidget* add_list_box(QWidget& parent, const char* component, const QRect& place)
+{
+    auto* list = new QListWidget(&parent);
+    list->setObjectName(QString::fromLatin1(component));
+    list->setGeometry(place);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(false);
+    list->setUniformItemSizes(true);
+    return list;
+}
+
+int selected_row(const QListWidget& list)
+{
+    // Not currentRow(): a list box makes its first line current, without selecting it,
+    // when it takes the focus from the keyboard.
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.first());
+}
+
+QString list_line_text(const std::string& text)
+{
+    QString line = QString::fromStdString(text);
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
 }

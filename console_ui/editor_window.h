@@ -13,6 +13,7 @@ class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -48,6 +49,15 @@ QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place);
 // A memo with a flat single-line border, a vertical scroll bar and word wrap; Tab
 // moves on to the next control.
 QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& place);
+
+// A list box with one line selected at a time, its lines in the order they were
+// added.
+QListWidget* add_list_box(QWidget& parent, const char* component, const QRect& place);
+// The position of the selected line, or -1.
+int selected_row(const QListWidget& list);
+// A list line is one line of text: a text with line breaks (a meeting item's
+// description, a heading read from a file) shows them as blanks.
+QString list_line_text(const std::string& text);
 
 // A record keeps a memo's lines separated by CR LF, as the memo gives them; the
 // widget works with LF.

@@ -43,26 +43,10 @@ public:
 // Flat: a single-line border without bevels.
 QListWidget* add_list(QWidget& parent, const char* component, const QRect& place)
 {
-    auto* list = new QListWidget(&parent);
-    list->setObjectName(QString::fromLatin1(component));
-    list->setGeometry(place);
+    QListWidget* list = add_list_box(parent, component, place);
     list->setFrameStyle(QFrame::Box | QFrame::Plain);
     list->setItemDelegate(new fixed_line_height(list));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSortingEnabled(false);
-    list->setUniformItemSizes(true);
     return list;
-}
-
-// A line is one line of text: a heading or title with line breaks (read from a file)
-// shows them as blanks.
-QString line_text(const std::string& text)
-{
-    QString line = QString::fromStdString(text);
-    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
 }
 
 // Enter presses the focused button, or Ok when no button has the focus.
@@ -71,14 +55,6 @@ QPushButton* add_button(QWidget& parent, const char* component, const QString& t
     QPushButton* button = add_editor_button(parent, QString::fromLatin1(component), text, place);
     button->setAutoDefault(true);
     return button;
-}
-
-// The selected line, or -1. Not currentRow(): a list makes its first line current,
-// without selecting it, when it takes the focus from the keyboard.
-int selected_row(const QListWidget* list)
-{
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
 QDialog* window_of(const QListWidget* list, int row)
@@ -198,7 +174,7 @@ void Tform_linkages::add_record_line(QDialog* window, const std::string& text)
 {
     editors_.emplace_back(window);
     for (QListWidget* list : {listbox_source, listbox_destination}) {
-        auto* line = new QListWidgetItem(line_text(text), list);
+        auto* line = new QListWidgetItem(list_line_text(text), list);
         line->setData(window_role, QVariant::fromValue(static_cast<QObject*>(window)));
     }
 }
@@ -227,11 +203,11 @@ void Tform_linkages::load_record()
 void Tform_linkages::refresh_links()
 {
     listbox_links->clear();
-    linkable* source = line_record(selected_row(listbox_source));
+    linkable* source = line_record(selected_row(*listbox_source));
     if (!source)
         return;
     for (int i = 0; i < source->link_count(); ++i)
-        listbox_links->addItem(line_text(source->get_link(i)->get_label()));
+        listbox_links->addItem(list_line_text(source->get_link(i)->get_label()));
 }
 
 void Tform_linkages::listbox_sourceClick()
@@ -243,14 +219,14 @@ void Tform_linkages::listbox_sourceClick()
 // refreshed afterwards: the lines keep their texts until the next showing.
 void Tform_linkages::btn_viewClick()
 {
-    if (QDialog* window = line_editor(selected_row(listbox_source)))
+    if (QDialog* window = line_editor(selected_row(*listbox_source)))
         window->exec();
 }
 
 void Tform_linkages::btn_linkClick()
 {
-    linkable* source = line_record(selected_row(listbox_source));
-    linkable* destination = record_of(window_of(listbox_destination, selected_row(listbox_destination)));
+    linkable* source = line_record(selected_row(*listbox_source));
+    linkable* destination = record_of(window_of(listbox_destination, selected_row(*listbox_destination)));
     if (!source || !destination)
         return;
     source->add_link(destination);
@@ -259,8 +235,8 @@ void Tform_linkages::btn_linkClick()
 
 void Tform_linkages::btn_unlinkClick()
 {
-    linkable* source = line_record(selected_row(listbox_source));
-    const int link = selected_row(listbox_links);
+    linkable* source = line_record(selected_row(*listbox_source));
+    const int link = selected_row(*listbox_links);
     if (!source || link < 0 || link >= source->link_count())
         return;
     source->remove_link(link);

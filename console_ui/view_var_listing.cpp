@@ -27,12 +27,7 @@ Tform_var_listing::Tform_var_listing(QWidget* owner)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(96, 104);
 
-    listbox = new QListWidget(this);
-    listbox->setObjectName(QStringLiteral("listbox"));
-    listbox->setGeometry(96, 128, 473, 225);
-    listbox->setSelectionMode(QAbstractItemView::SingleSelection);
-    listbox->setSortingEnabled(false);
-    listbox->setUniformItemSizes(true);
+    listbox = add_list_box(*this, "listbox", QRect(96, 128, 473, 225));
     // Once a line is deleted no line is selected, so a second Remove (or an Edit)
     // does nothing until the user picks a line; Qt would select the next line.
     connect(listbox->model(), &QAbstractItemModel::rowsRemoved, listbox, &QListWidget::clearSelection);
@@ -60,26 +55,11 @@ Tform_var_listing::Tform_var_listing(QWidget* owner)
     connect(btn_cancel_, &QPushButton::clicked, this, &Tform_var_listing::btn_cancel_Click);
 }
 
-namespace {
-
-// One entry, one line: a text with line breaks (a meeting item's description, say)
-// shows them as blanks.
-QString line_text(const std::string& text)
-{
-    QString line = QString::fromStdString(text);
-    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
-}
-
-} // namespace
-
 // The line keeps the text it was given, so that an editor that writes its entries
 // back from the lines loses no line break.
 void Tform_var_listing::add_line(const std::string& text)
 {
-    auto* item = new QListWidgetItem(line_text(text));
+    auto* item = new QListWidgetItem(list_line_text(text));
     item->setData(Qt::UserRole, QString::fromStdString(text));
     listbox->addItem(item);
 }
@@ -89,7 +69,7 @@ void Tform_var_listing::replace_selected_line(const std::string& text)
     const int line = selected_line();
     if (line < 0)
         return;
-    listbox->item(line)->setText(line_text(text));
+    listbox->item(line)->setText(list_line_text(text));
     listbox->item(line)->setData(Qt::UserRole, QString::fromStdString(text));
 }
 
@@ -100,10 +80,7 @@ std::string Tform_var_listing::line_entry(int line) const
 
 int Tform_var_listing::selected_line() const
 {
-    // Not currentRow(): the list box makes its first line current, without selecting
-    // it, when it takes the focus from the keyboard.
-    const QList<QListWidgetItem*> selected = listbox->selectedItems();
-    return selected.isEmpty() ? -1 : listbox->row(selected.first());
+    return selected_row(*listbox);
 }
 
 void Tform_var_listing::FormShow()
