@@ -42,11 +42,7 @@ Tform_meeting_item::Tform_meeting_item(QWidget* owner)
     setObjectName(QStringLiteral("form_meeting_item"));
     setWindowTitle(QStringLiteral("Meeting item"));
     // Larger than the base: the header spans the new width, Ok and Cancel move down.
-    setFixedSize(801, 618);
-    Panel1->setGeometry(0, 0, width(), Panel1->height());
-    Image1->move(Panel1->width() - 1 - Image1->width(), Image1->y());
-    btn_ok->move(712, 584);
-    btn_cancel->move(624, 584);
+    resize_window(801, 618, {712, 584}, {624, 584});
 
     TitleLabel->setText(QStringLiteral("Meeting item editor"));
     // 697 wide as designed; the text takes two lines in fonts wider than the designed one.

@@ -36,11 +36,7 @@ Tform_meeting_minutes::Tform_meeting_minutes(QWidget* owner)
     setObjectName(QStringLiteral("form_meeting_minutes"));
     setWindowTitle(QStringLiteral("Meeting minutes"));
     // Smaller than the base: the header spans the new width, Ok and Cancel move up.
-    setFixedSize(723, 359);
-    Panel1->setGeometry(0, 0, width(), Panel1->height());
-    Image1->move(Panel1->width() - 1 - Image1->width(), Image1->y());
-    btn_ok->move(632, 320);
-    btn_cancel->move(544, 320);
+    resize_window(723, 359, {632, 320}, {544, 320});
 
     TitleLabel->setText(QStringLiteral("Meeting editor"));
     TitleDescriptionLabel->setText(QStringLiteral(

@@ -16,13 +16,6 @@
 
 Tform_requirement* form_requirement = nullptr;
 
-namespace {
-
-constexpr int window_width = 762;
-constexpr int window_height = 592;
-
-} // namespace
-
 Tform_requirement::Tform_requirement(QWidget* owner)
     : record_editor(owner)
 {
@@ -30,11 +23,7 @@ Tform_requirement::Tform_requirement(QWidget* owner)
     setWindowTitle(QStringLiteral("Requirement"));
 
     // Larger than the base: the header follows the width, Ok and Cancel the bottom.
-    setFixedSize(window_width, window_height);
-    Panel1->setGeometry(0, 0, window_width, Panel1->height());
-    Image1->move(window_width - 1 - Image1->width(), Image1->y());
-    btn_ok->move(664, 552);
-    btn_cancel->move(576, 552);
+    resize_window(762, 592, {664, 552}, {576, 552});
 
     TitleLabel->setText(QStringLiteral("Requirement editor"));
     TitleDescriptionLabel->setText(QStringLiteral(

@@ -17,9 +17,6 @@ Tform_test_case* form_test_case = nullptr;
 
 namespace {
 
-constexpr int window_width = 717;
-constexpr int window_height = 390;
-
 // Shows a list dialog on the test case and lets go of it afterwards: the test case
 // may be one that its command discards when it ends.
 void open_list(condition_list_editor& list, test_case* record)
@@ -42,16 +39,12 @@ Tform_test_case::Tform_test_case(QWidget* owner)
                        "conditions as well as the steps to be followed"));
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/briefcase.xpm")));
 
-    // A window of its own size: the header spans it, the picture stays at its right end.
-    setFixedSize(window_width, window_height);
-    Panel1->setGeometry(0, 0, window_width, Panel1->height());
-    Image1->move(window_width - 1 - Image1->width(), Image1->y());
+    // Wider and lower than the base.
+    resize_window(717, 390, {632, 352}, {544, 352});
     // The description is longer than one line of the header: it wraps onto a second.
     TitleDescriptionLabel->setWordWrap(true);
     TitleDescriptionLabel->setGeometry(TitleDescriptionLabel->x(), TitleDescriptionLabel->y(),
                                        Image1->x() - 8 - TitleDescriptionLabel->x(), 30);
-    btn_ok->move(632, 352);
-    btn_cancel->move(544, 352);
 
     Label1 = new QLabel(QStringLiteral("Heading"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -34,6 +34,15 @@ Tform_var_dialog::Tform_var_dialog(QWidget* owner)
     connect(btn_cancel, &QPushButton::clicked, this, &Tform_var_dialog::btn_cancelClick);
 }
 
+void Tform_var_dialog::resize_window(int width, int height, QPoint ok_place, QPoint cancel_place)
+{
+    setFixedSize(width, height);
+    Panel1->setGeometry(0, 0, width, Panel1->height());
+    Image1->move(width - 1 - Image1->width(), Image1->y());
+    btn_ok->move(ok_place);
+    btn_cancel->move(cancel_place);
+}
+
 void Tform_var_dialog::keyPressEvent(QKeyEvent* event)
 {
     // No button is the default, but Enter still presses the button that has the focus.

@@ -5,6 +5,8 @@
 
 #include "editor_protocol.h"
 
+#include <QPoint>
+
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -25,6 +27,10 @@ public:
     QPushButton* btn_cancel;
 
 protected:
+    // A window of its own size: the header spans the new width, the picture stays at
+    // its right end, and Ok and Cancel move to the places given.
+    void resize_window(int width, int height, QPoint ok_place, QPoint cancel_place);
+
     void btn_okClick() { ok_click(); }
     void btn_cancelClick() { cancel_click(); }
 
