@@ -1,13 +1,10 @@
 #pragma once
 // What the tests of the test case editor, the condition editor and the three
-// condition lists share: the windows started fresh for each case, how a user ends a
-// dialog, fills a box or picks a line, and the state of a test case read back as
-// plain values.
+// condition lists share besides ui_steps.h: how a user presses a button or fills a
+// box, and the state of a test case read back as plain values.
 
-#include "application_main.h"
-#include "modal_steps.h"
+#include "ui_steps.h"
 #include "view_condition_editor.h"
-#include "view_main.h"
 #include "view_post_conditions.h"
 #include "view_pre_conditions.h"
 #include "view_test_case.h"
@@ -30,108 +27,7 @@
 
 namespace test_case_steps {
 
-class windows : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        create_windows();
-        form_main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
-    }
-    void TearDown() override { destroy_windows(); }
-};
-
-// The main window's short-cuts work while it is the active window; a dialog that has
-// just closed gives the activation back asynchronously.
-inline void activate_main_window()
-{
-    form_main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
-}
-
-enum class ending { ok_button, cancel_button, escape, close_box };
-
-inline const char* ending_name(ending how)
-{
-    switch (how) {
-    case ending::ok_button: return "Ok";
-    case ending::cancel_button: return "Cancel";
-    case ending::escape: return "Esc";
-    case ending::close_box: return "close box";
-    }
-    return "?";
-}
-
-// Ends the shown dialog as a user would: Esc goes to the widget with the focus; the
-// close box is a real close event (the offscreen platform has no title bar).
-inline void end_showing(QDialog* dialog, QPushButton* ok, QPushButton* cancel, ending how)
-{
-    switch (how) {
-    case ending::ok_button:
-        QTest::mouseClick(ok, Qt::LeftButton);
-        break;
-    case ending::cancel_button:
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        break;
-    case ending::escape: {
-        QWidget* focus = dialog->focusWidget();
-        QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
-        break;
-    }
-    case ending::close_box:
-        dialog->close();
-        break;
-    }
-}
-
-inline void end_showing(Tform_var_dialog* dialog, ending how)
-{
-    end_showing(dialog, dialog->btn_ok, dialog->btn_cancel, how);
-}
-
-inline void end_showing(Tform_var_listing* dialog, ending how)
-{
-    end_showing(dialog, dialog->btn_ok_, dialog->btn_cancel_, how);
-}
-
 inline void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-// Replaces the text of a one-line edit or a memo by typing.
-inline void type_new_text(QWidget* control, const QString& text)
-{
-    QTest::mouseClick(control, Qt::LeftButton);
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(control, Qt::Key_Delete);
-    QTest::keyClicks(control, text);
-}
-
-inline void click_line(QListWidget* list, int row)
-{
-    const QRect place = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-}
-
-inline void click_line(QTreeWidget* list, int row)
-{
-    const QRect place = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-}
-
-inline std::vector<std::string> lines_of(const QListWidget* list)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.push_back(list->item(i)->text().toStdString());
-    return lines;
-}
-
-inline std::vector<std::string> lines_of(const QTreeWidget* list)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        lines.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return lines;
-}
 
 // One of the three lists of a test case, with the button of the test case editor that
 // opens its dialog.

@@ -4,8 +4,8 @@
 // box each do to the record and to the result, one snapshot per showing, nested
 // editors, Enter, and the list base's line operations.
 
-#include "modal_steps.h"
 #include "record_editor.h"
+#include "ui_steps.h"
 #include "view_project_details.h"
 #include "view_var_dialog.h"
 #include "view_var_listing.h"
@@ -98,76 +98,12 @@ protected:
     void store_record() override { edited->set_title(title->text().toStdString()); }
 };
 
-// ---- How a showing ends ---------------------------------------------------------------
-
-enum class ending { ok_button, cancel_button, escape, close_box };
-
-const char* ending_name(ending how)
-{
-    switch (how) {
-    case ending::ok_button: return "Ok";
-    case ending::cancel_button: return "Cancel";
-    case ending::escape: return "Esc";
-    case ending::close_box: return "close box";
-    }
-    return "?";
-}
-
-// Ends the shown dialog as a user would. Esc goes to the widget with the focus, which
-// passes it on to the dialog; the close box is a real close event (the offscreen
-// platform has no title bar).
-void end_showing(QDialog* dialog, QPushButton* ok, QPushButton* cancel, ending how)
-{
-    switch (how) {
-    case ending::ok_button:
-        QTest::mouseClick(ok, Qt::LeftButton);
-        break;
-    case ending::cancel_button:
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        break;
-    case ending::escape: {
-        QWidget* focus = dialog->focusWidget();
-        QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
-        break;
-    }
-    case ending::close_box:
-        dialog->close();
-        break;
-    }
-}
-
-// Shows dialog modally; step runs while it is up. Returns the modal result.
-template <class Dialog, class Step>
-int show_modal(Dialog& dialog, Step step)
-{
-    int result = -1;
-    modal_steps steps;
-    steps.on_window(&dialog, [&dialog, step](QWidget*) { step(dialog); });
-    EXPECT_TRUE(steps.run([&] { result = dialog.exec(); }));
-    EXPECT_FALSE(dialog.isVisible());
-    return result;
-}
-
-std::vector<std::string> lines_of(const QListWidget* list)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.push_back(list->item(i)->text().toStdString());
-    return lines;
-}
-
 std::vector<std::string> preconditions_of(test_case& record)
 {
     std::vector<std::string> briefs;
     for (int i = 0; i < record.precondition_count(); ++i)
         briefs.push_back(record.get_precondition(i)->get_brief());
     return briefs;
-}
-
-void click_line(QListWidget* list, int row)
-{
-    const QRect place = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
 }
 
 // ---- The single-record editor ----------------------------------------------------------
@@ -211,7 +147,7 @@ TEST(EditorProtocol, SingleRecordEditorEndings)
             d.name->setFocus();
             QTest::keyClicks(d.name, QStringLiteral(" console"));
             record.set_solution("Applied while shown");
-            end_showing(&d, d.btn_ok, d.btn_cancel, c.how);
+            end_showing(&d, c.how);
         });
 
         EXPECT_EQ(result, c.result);
@@ -271,7 +207,7 @@ TEST(EditorProtocol, NoRecordFillsStoresAndRestoresNothing)
             EXPECT_EQ(d.name->text(), QStringLiteral("Left from before"));
             EXPECT_TRUE(d.backup.empty());
             QTest::keyClicks(d.name, QStringLiteral(" typed"));
-            end_showing(&d, d.btn_ok, d.btn_cancel, how);
+            end_showing(&d, how);
         });
         EXPECT_EQ(result, how == ending::ok_button ? 1 : 2);
         EXPECT_EQ(record.get_name(), "Kova");
@@ -353,7 +289,7 @@ TEST(EditorProtocol, ListEditorEndings)
             EXPECT_EQ(d.backup.size(), 1u);
             QTest::mouseClick(d.btn_add_, Qt::LeftButton);
             QTest::mouseClick(d.btn_add_, Qt::LeftButton);
-            end_showing(&d, d.btn_ok_, d.btn_cancel_, c.how);
+            end_showing(&d, c.how);
         });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(preconditions_of(record), c.kept);
@@ -566,7 +502,7 @@ TEST(EditorProtocol, OuterCancelUndoesAcceptedSubEditor)
             EXPECT_EQ(record.get_title(), "Login");
             EXPECT_TRUE(conditions.backup.empty());
             EXPECT_EQ(editor.backup.size(), 1u);
-            end_showing(&editor, editor.btn_ok, editor.btn_cancel, c.outer);
+            end_showing(&editor, c.outer);
         });
         steps.on_window(&conditions, [&](QWidget*) {
             EXPECT_EQ(conditions.backup.size(), 1u);

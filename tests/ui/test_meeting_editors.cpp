@@ -52,16 +52,8 @@ void set_names(attendance_list& list, const names& all)
         list.add(name);
 }
 
-QLineEdit* field_of(date_picker* picker) { return picker->findChild<QLineEdit*>(); }
-
-class MeetingEditors : public ::testing::Test {
+class MeetingEditors : public windows {
 protected:
-    void SetUp() override
-    {
-        create_windows();
-        form_main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
-    }
     void TearDown() override
     {
         for (QDialog* editor : {static_cast<QDialog*>(form_meeting_minutes), static_cast<QDialog*>(form_present_list),
@@ -72,14 +64,7 @@ protected:
         EXPECT_TRUE(form_present_list->backup.empty());
         EXPECT_TRUE(form_absent_list->backup.empty());
         EXPECT_TRUE(form_list_of_minutes->backup.empty());
-        destroy_windows();
-    }
-
-    // A dialog that has just closed gives the activation back asynchronously.
-    static void activate_main_window()
-    {
-        form_main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
+        windows::TearDown();
     }
 
     // Presses a short-cut of the main window while steps wait for what it opens.
@@ -115,19 +100,12 @@ protected:
         return meetings().back();
     }
 
-    static names meeting_lines()
-    {
-        names lines;
-        for (int i = 0; i < form_main->tree_meetings->topLevelItemCount(); ++i)
-            lines.push_back(form_main->tree_meetings->topLevelItem(i)->text(0).toStdString());
-        return lines;
-    }
+    static names meeting_lines() { return lines_of(form_main->tree_meetings); }
 
     static void select_meeting_line(int row)
     {
         QTreeWidget* list = form_main->tree_meetings;
-        const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        click_line(list, row);
         ASSERT_EQ(Tform_main::selected_line(list), list->topLevelItem(row));
     }
 
@@ -151,14 +129,14 @@ protected:
                                                : static_cast<attendance_list_editor*>(form_absent_list);
         steps.on_window(list, [list, step, how](QWidget*) {
             step(*list);
-            end_showing(list, list->btn_ok_, list->btn_cancel_, how);
+            end_showing(list, how);
         });
     }
 
     static void end_meeting_editor(modal_steps& steps, ending how)
     {
         steps.on_window(form_meeting_minutes, [how](QWidget*) {
-            end_showing(form_meeting_minutes, form_meeting_minutes->btn_ok, form_meeting_minutes->btn_cancel, how);
+            end_showing(form_meeting_minutes, how);
         });
     }
 
@@ -292,7 +270,7 @@ TEST_F(MeetingEditors, EditRedatesOnlyWithOk)
             EXPECT_EQ(d.record, &second);
             EXPECT_EQ(d.date->text(), QStringLiteral("05/06/2021"));
             d.date->setDate(QDate(2022, 7, 8));
-            end_showing(&d, d.btn_ok, d.btn_cancel, c.how);
+            end_showing(&d, c.how);
         });
         edit_meeting(steps);
         EXPECT_EQ(second.get_date(), c.stored);

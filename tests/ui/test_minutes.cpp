@@ -46,16 +46,6 @@ meeting_item item_described(const std::string& description)
     return item;
 }
 
-void type_new_text(QWidget* control, const QString& text)
-{
-    QTest::mouseClick(control, Qt::LeftButton);
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(control, Qt::Key_Delete);
-    QTest::keyClicks(control, text);
-}
-
-QLineEdit* field_of(date_picker* picker) { return picker->findChild<QLineEdit*>(); }
-
 class Minutes : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,11 +85,11 @@ protected:
         steps.on_window(form_meeting_item, [step, item_ending](QWidget*) {
             Tform_meeting_item& d = *form_meeting_item;
             step(d);
-            end_showing(&d, d.btn_ok, d.btn_cancel, item_ending);
+            end_showing(&d, item_ending);
         });
         steps.on_window(form_list_of_minutes, [list_ending](QWidget*) {
             Tform_list_of_minutes& l = *form_list_of_minutes;
-            end_showing(&l, l.btn_ok_, l.btn_cancel_, list_ending);
+            end_showing(&l, list_ending);
         });
     }
 
@@ -208,7 +198,7 @@ TEST_F(Minutes, EditEndedEachWay)
                     EXPECT_EQ(d.description->toPlainText(), QStringLiteral("second"));
                     type_new_text(d.description, QStringLiteral("changed"));
                     type_new_text(d.responsibility, QStringLiteral("Ann"));
-                    end_showing(&d, d.btn_ok, d.btn_cancel, c.how);
+                    end_showing(&d, c.how);
                 });
                 steps.on_window(form_list_of_minutes, [&c](QWidget*) {
                     Tform_list_of_minutes& l = *form_list_of_minutes;
@@ -289,7 +279,7 @@ TEST_F(Minutes, ListEndingsAfterAddEditRemove)
                 steps.on_window(form_list_of_minutes, [&c](QWidget*) {
                     Tform_list_of_minutes& l = *form_list_of_minutes;
                     EXPECT_EQ(lines_of(l.listbox), (texts{"edited", "third", "added"}));
-                    end_showing(&l, l.btn_ok_, l.btn_cancel_, c.how);
+                    end_showing(&l, c.how);
                 });
             });
         EXPECT_EQ(result, c.result);
@@ -532,7 +522,7 @@ TEST_F(Minutes, NewMeetingKeepsItsItemsOnlyWithOk)
             steps, [](Tform_meeting_item& d) { type_new_text(d.description, QStringLiteral("Roof")); },
             ending::ok_button, ending::ok_button);
         steps.on_window(form_meeting_minutes, [how](QWidget*) {
-            end_showing(form_meeting_minutes, form_meeting_minutes->btn_ok, form_meeting_minutes->btn_cancel, how);
+            end_showing(form_meeting_minutes, how);
         });
         EXPECT_TRUE(steps.run([] { QTest::keyClick(form_main, Qt::Key_M, Qt::ControlModifier); }));
     }

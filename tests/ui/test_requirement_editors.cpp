@@ -2,11 +2,9 @@
 // from the list's pop-up menu), the requirement editor, and the source-file list that
 // its "Link To Code" opens, driven as the user drives them.
 
-#include "application_main.h"
-#include "modal_steps.h"
 #include "prompts.h"
+#include "ui_steps.h"
 #include "view_link_to_code.h"
-#include "view_main.h"
 #include "view_requirement.h"
 
 #include "System_tracking.h"
@@ -32,72 +30,6 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-enum class ending { ok, cancel, escape, close_box };
-
-const char* ending_name(ending how)
-{
-    switch (how) {
-    case ending::ok: return "Ok";
-    case ending::cancel: return "Cancel";
-    case ending::escape: return "Esc";
-    case ending::close_box: return "close box";
-    }
-    return "?";
-}
-
-// Ends a shown dialog as a user would; the close box is a real close event.
-void end_dialog(QDialog& dialog, QPushButton* ok, QPushButton* cancel, ending how)
-{
-    switch (how) {
-    case ending::ok:
-        QTest::mouseClick(ok, Qt::LeftButton);
-        break;
-    case ending::cancel:
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        break;
-    case ending::escape: {
-        QWidget* focus = dialog.focusWidget();
-        QTest::keyClick(focus ? focus : &dialog, Qt::Key_Escape);
-        break;
-    }
-    case ending::close_box:
-        dialog.close();
-        break;
-    }
-}
-
-void end_requirement(Tform_requirement& d, ending how) { end_dialog(d, d.btn_ok, d.btn_cancel, how); }
-void end_link_to_code(Tform_link_to_code& d, ending how) { end_dialog(d, d.btn_ok_, d.btn_cancel_, how); }
-
-void type_new_text(QWidget* control, const QString& text)
-{
-    QTest::mouseClick(control, Qt::LeftButton);
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(control, text);
-}
-
-void click_line(QListWidget* list, int row)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      list->visualItemRect(list->item(row)).center());
-}
-
-strings lines_of(const QListWidget* list)
-{
-    strings lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.push_back(list->item(i)->text().toStdString());
-    return lines;
-}
-
-strings lines_of(const QTreeWidget* list)
-{
-    strings lines;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        lines.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return lines;
-}
-
 strings files_of(const implemented_requirement& r)
 {
     strings files;
@@ -106,18 +38,12 @@ strings files_of(const implemented_requirement& r)
     return files;
 }
 
-class requirement_editors : public ::testing::Test {
+class requirement_editors : public windows {
 protected:
-    void SetUp() override
-    {
-        create_windows();
-        form_main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
-    }
     void TearDown() override
     {
         modal_steps::close_all();
-        destroy_windows();
+        windows::TearDown();
     }
 
     static system_tracking& project() { return form_main->tracking; }
@@ -156,18 +82,8 @@ protected:
 
     static void select_line(int row)
     {
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list()->visualItemRect(list()->topLevelItem(row)).center());
+        click_line(list(), row);
         ASSERT_EQ(Tform_main::selected_line(list()), list()->topLevelItem(row));
-    }
-
-    // A short-cut of the main window; a dialog that has just closed gives the
-    // activation back asynchronously.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
-    {
-        form_main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
-        QTest::keyClick(form_main, key, modifiers);
     }
 
     // Runs the command with the key; the steps answer the windows it opens (none when
@@ -255,19 +171,19 @@ TEST_F(requirement_editors, new_offers_the_count_plus_one)
         EXPECT_EQ(d.number->text(), QStringLiteral("1"));
         EXPECT_EQ(d.heading->text(), QString());
         EXPECT_EQ(d.description->toPlainText(), QString());
-        end_requirement(d, ending::cancel);
+        end_showing(&d, ending::cancel_button);
     });
     add_requirements({{1, "R1"}, {2, "R2"}, {3, "R3"}});
     new_requirement([](Tform_requirement& d) {
         EXPECT_EQ(d.number->text(), QStringLiteral("4"));
-        end_requirement(d, ending::ok);
+        end_showing(&d, ending::ok_button);
     });
     select_line(1);
     remove_requirement();
     ASSERT_EQ(headings(), (strings{"R1", "R3", ""}));
     new_requirement([](Tform_requirement& d) {
         EXPECT_EQ(d.number->text(), QStringLiteral("4"));
-        end_requirement(d, ending::cancel);
+        end_showing(&d, ending::cancel_button);
     });
 }
 
@@ -284,14 +200,14 @@ TEST_F(requirement_editors, new_with_ok_adds_the_requirement_and_its_line)
                   QStringLiteral("Edit the requirement and link it to source code to indicate completion of "
                                  "the requirement"));
         EXPECT_FALSE(d.Image1->pixmap().isNull());
-        type_new_text(d.number, QStringLiteral("7"));
-        type_new_text(d.heading, QStringLiteral("Login"));
+        select_all_and_type(d.number, QStringLiteral("7"));
+        select_all_and_type(d.heading, QStringLiteral("Login"));
         QTest::keyClick(d.heading, Qt::Key_Return);  // no default button: Enter does not end it
         EXPECT_TRUE(d.isVisible());
-        type_new_text(d.description, QStringLiteral("Line one"));
+        select_all_and_type(d.description, QStringLiteral("Line one"));
         QTest::keyClick(d.description, Qt::Key_Return);
         QTest::keyClicks(d.description, QStringLiteral("Line two"));
-        end_requirement(d, ending::ok);
+        end_showing(&d, ending::ok_button);
     });
     ASSERT_EQ(project().requirement_list.size(), 2u);
     const implemented_requirement& added = requirement(1);
@@ -309,19 +225,19 @@ TEST_F(requirement_editors, new_with_ok_adds_the_requirement_and_its_line)
 TEST_F(requirement_editors, new_cancelled_adds_nothing)
 {
     add_requirements({{1, "Existing"}});
-    for (ending how : {ending::cancel, ending::escape, ending::close_box}) {
+    for (ending how : {ending::cancel_button, ending::escape, ending::close_box}) {
         SCOPED_TRACE(ending_name(how));
         answers.answer_file("/src/login.cpp");
         new_requirement(
             [how](Tform_requirement& d) {
-                type_new_text(d.heading, QStringLiteral("Dropped"));
+                select_all_and_type(d.heading, QStringLiteral("Dropped"));
                 open_files(d);
                 EXPECT_EQ(files_of(*d.edited), strings{"/src/login.cpp"});
-                end_requirement(d, how);
+                end_showing(&d, how);
             },
             [](Tform_link_to_code& l) {
                 QTest::mouseClick(l.btn_add_, Qt::LeftButton);
-                end_link_to_code(l, ending::ok);
+                end_showing(&l, ending::ok_button);
             });
         EXPECT_EQ(headings(), strings{"Existing"});
         EXPECT_EQ(lines_of(list()), strings{"Existing"});
@@ -332,7 +248,7 @@ TEST_F(requirement_editors, new_cancelled_adds_nothing)
 TEST_F(requirement_editors, new_with_an_empty_heading_appends_an_empty_line)
 {
     add_requirements({{1, "Existing"}});
-    new_requirement([](Tform_requirement& d) { end_requirement(d, ending::ok); });
+    new_requirement([](Tform_requirement& d) { end_showing(&d, ending::ok_button); });
     EXPECT_EQ(headings(), (strings{"Existing", ""}));
     EXPECT_EQ(requirement(1).get_number(), 2);
     EXPECT_EQ(lines_of(list()), (strings{"Existing", ""}));
@@ -345,17 +261,17 @@ TEST_F(requirement_editors, new_keeps_the_files_linked_before_ok)
     answers.answer_file("/src/a.cpp");
     new_requirement(
         [](Tform_requirement& d) {
-            type_new_text(d.heading, QStringLiteral("Files"));
+            select_all_and_type(d.heading, QStringLiteral("Files"));
             open_files(d);
             // What was typed before is still there to be stored.
             EXPECT_EQ(d.heading->text(), QStringLiteral("Files"));
-            end_requirement(d, ending::ok);
+            end_showing(&d, ending::ok_button);
         },
         [](Tform_link_to_code& l) {
             EXPECT_EQ(lines_of(l.listbox), strings{});
             QTest::mouseClick(l.btn_add_, Qt::LeftButton);
             QTest::mouseClick(l.btn_add_, Qt::LeftButton);
-            end_link_to_code(l, ending::ok);
+            end_showing(&l, ending::ok_button);
         });
     ASSERT_EQ(headings(), strings{"Files"});
     EXPECT_EQ(files_of(requirement(0)), (strings{"/src/b.cpp", "/src/a.cpp"}));
@@ -375,14 +291,14 @@ TEST_F(requirement_editors, number_text_that_is_not_an_integer_is_stored_as_zero
     for (const auto& [text, stored] : cases) {
         SCOPED_TRACE(text);
         edit_requirement([text = text](Tform_requirement& d) {
-            type_new_text(d.number, QString::fromLatin1(text));
-            end_requirement(d, ending::ok);
+            select_all_and_type(d.number, QString::fromLatin1(text));
+            end_showing(&d, ending::ok_button);
         });
         EXPECT_EQ(requirement(0).get_number(), stored);
         EXPECT_TRUE(answers.messages.empty());
         edit_requirement([stored = stored](Tform_requirement& d) {
             EXPECT_EQ(d.number->text(), QString::number(stored));
-            end_requirement(d, ending::cancel);
+            end_showing(&d, ending::cancel_button);
         });
     }
 }
@@ -398,8 +314,8 @@ TEST_F(requirement_editors, edit_shows_the_requirement_and_ok_renames_the_line)
         EXPECT_EQ(d.number->text(), QStringLiteral("2"));
         EXPECT_EQ(d.heading->text(), QStringLiteral("Second"));
         EXPECT_EQ(d.description->toPlainText(), QStringLiteral("Two\nlines"));
-        type_new_text(d.heading, QStringLiteral("Renamed"));
-        end_requirement(d, ending::ok);
+        select_all_and_type(d.heading, QStringLiteral("Renamed"));
+        end_showing(&d, ending::ok_button);
     });
     EXPECT_EQ(headings(), (strings{"First", "Renamed"}));
     EXPECT_EQ(requirement(1).get_label(), "Renamed");
@@ -414,13 +330,13 @@ TEST_F(requirement_editors, edit_not_accepted_changes_neither_record_nor_line)
 {
     add_requirements({{1, "First"}});
     select_line(0);
-    for (ending how : {ending::cancel, ending::escape, ending::close_box}) {
+    for (ending how : {ending::cancel_button, ending::escape, ending::close_box}) {
         SCOPED_TRACE(ending_name(how));
         edit_requirement([how](Tform_requirement& d) {
-            type_new_text(d.number, QStringLiteral("9"));
-            type_new_text(d.heading, QStringLiteral("Other"));
-            type_new_text(d.description, QStringLiteral("Other text"));
-            end_requirement(d, how);
+            select_all_and_type(d.number, QStringLiteral("9"));
+            select_all_and_type(d.heading, QStringLiteral("Other"));
+            select_all_and_type(d.description, QStringLiteral("Other text"));
+            end_showing(&d, how);
         });
         EXPECT_EQ(requirement(0).get_number(), 1);
         EXPECT_EQ(requirement(0).get_heading(), "First");
@@ -449,8 +365,8 @@ TEST_F(requirement_editors, duplicate_headings_edit_the_first)
     select_line(1);
     edit_requirement([](Tform_requirement& d) {
         EXPECT_EQ(d.number->text(), QStringLiteral("1"));
-        type_new_text(d.heading, QStringLiteral("Changed"));
-        end_requirement(d, ending::ok);
+        select_all_and_type(d.heading, QStringLiteral("Changed"));
+        end_showing(&d, ending::ok_button);
     });
     EXPECT_EQ(headings(), (strings{"Changed", "Same"}));
     EXPECT_EQ(lines_of(list()), (strings{"Same", "Changed"}));
@@ -470,7 +386,7 @@ TEST_F(requirement_editors, duplicate_headings_remove_the_first)
     select_line(0);
     edit_requirement([](Tform_requirement& d) {
         EXPECT_EQ(d.number->text(), QStringLiteral("2"));
-        end_requirement(d, ending::cancel);
+        end_showing(&d, ending::cancel_button);
     });
 }
 
@@ -510,7 +426,7 @@ TEST_F(requirement_editors, source_file_buttons_change_only_lines_until_ok)
 {
     add_requirements({{1, "Linked"}}, {"/src/a.cpp", "/src/b.cpp"});
     select_line(0);
-    for (ending how : {ending::ok, ending::cancel, ending::escape, ending::close_box}) {
+    for (ending how : {ending::ok_button, ending::cancel_button, ending::escape, ending::close_box}) {
         SCOPED_TRACE(ending_name(how));
         requirement(0).clear_source_codes();
         requirement(0).add_source_code(source_code("/src/a.cpp"));
@@ -520,7 +436,7 @@ TEST_F(requirement_editors, source_file_buttons_change_only_lines_until_ok)
         edit_requirement(
             [](Tform_requirement& d) {
                 open_files(d);
-                end_requirement(d, ending::ok);
+                end_showing(&d, ending::ok_button);
             },
             [how](Tform_link_to_code& l) {
                 EXPECT_EQ(lines_of(l.listbox), (strings{"/src/a.cpp", "/src/b.cpp"}));
@@ -532,9 +448,9 @@ TEST_F(requirement_editors, source_file_buttons_change_only_lines_until_ok)
                 QTest::mouseClick(l.btn_remove_, Qt::LeftButton);
                 EXPECT_EQ(lines_of(l.listbox), (strings{"/src/y.cpp", "/src/x.cpp"}));
                 EXPECT_EQ(files_of(*l.edited), (strings{"/src/a.cpp", "/src/b.cpp"}));
-                end_link_to_code(l, how);
+                end_showing(&l, how);
             });
-        const strings expected = how == ending::ok ? strings{"/src/y.cpp", "/src/x.cpp"}
+        const strings expected = how == ending::ok_button ? strings{"/src/y.cpp", "/src/x.cpp"}
                                                    : strings{"/src/a.cpp", "/src/b.cpp"};
         EXPECT_EQ(files_of(requirement(0)), expected);
     }
@@ -552,13 +468,13 @@ TEST_F(requirement_editors, source_file_prompt)
     edit_requirement(
         [](Tform_requirement& d) {
             open_files(d);
-            end_requirement(d, ending::ok);
+            end_showing(&d, ending::ok_button);
         },
         [](Tform_link_to_code& l) {
             QTest::mouseClick(l.btn_add_, Qt::LeftButton);
             click_line(l.listbox, 0);
             QTest::mouseClick(l.btn_edit_, Qt::LeftButton);
-            end_link_to_code(l, ending::ok);
+            end_showing(&l, ending::ok_button);
         });
     ASSERT_EQ(answers.file_prompts.size(), 2u);
     for (const scripted_prompts::file_prompt& p : answers.file_prompts) {
@@ -584,7 +500,7 @@ TEST_F(requirement_editors, source_file_buttons_without_selection_cancelled_or_r
     edit_requirement(
         [](Tform_requirement& d) {
             open_files(d);
-            end_requirement(d, ending::ok);
+            end_showing(&d, ending::ok_button);
         },
         [this](Tform_link_to_code& l) {
             QTest::mouseClick(l.btn_edit_, Qt::LeftButton);
@@ -600,7 +516,7 @@ TEST_F(requirement_editors, source_file_buttons_without_selection_cancelled_or_r
 
             QTest::mouseClick(l.btn_add_, Qt::LeftButton);
             EXPECT_EQ(lines_of(l.listbox), (strings{"/src/a.cpp", "/src/a.cpp"}));
-            end_link_to_code(l, ending::ok);
+            end_showing(&l, ending::ok_button);
         });
     EXPECT_EQ(answers.file_prompts.size(), 3u);
     EXPECT_EQ(files_of(requirement(0)), (strings{"/src/a.cpp", "/src/a.cpp"}));
@@ -616,14 +532,14 @@ TEST_F(requirement_editors, source_file_paths_with_line_breaks_come_back_whole)
     edit_requirement(
         [](Tform_requirement& d) {
             open_files(d);
-            end_requirement(d, ending::ok);
+            end_showing(&d, ending::ok_button);
         },
         [](Tform_link_to_code& l) {
             EXPECT_EQ(lines_of(l.listbox), (strings{"/src/two lines.cpp", "/src/b.cpp"}));
             click_line(l.listbox, 1);
             QTest::mouseClick(l.btn_edit_, Qt::LeftButton);
             EXPECT_EQ(lines_of(l.listbox), (strings{"/src/two lines.cpp", "/src/new line.cpp"}));
-            end_link_to_code(l, ending::ok);
+            end_showing(&l, ending::ok_button);
         });
     EXPECT_EQ(files_of(requirement(0)), (strings{"/src/two\r\nlines.cpp", "/src/new\nline.cpp"}));
 }
@@ -642,7 +558,7 @@ TEST_F(requirement_editors, source_file_list_without_a_record_changes_nothing)
         QTest::mouseClick(l.btn_edit_, Qt::LeftButton);
         QTest::mouseClick(l.btn_remove_, Qt::LeftButton);
         EXPECT_EQ(lines_of(l.listbox), strings{"/src/b.cpp"});
-        end_link_to_code(l, ending::ok);
+        end_showing(&l, ending::ok_button);
     });
     EXPECT_TRUE(steps.run([] { EXPECT_EQ(form_link_to_code->exec(), 1); }));
     EXPECT_EQ(answers.file_prompts.size(), 0u);
@@ -661,10 +577,10 @@ TEST_F(requirement_editors, outer_editor_ending_after_files_were_accepted)
         std::string heading;
     };
     const std::vector<expectation> cases = {
-        {ending::cancel, {"/src/a.cpp"}, "Linked"},
+        {ending::cancel_button, {"/src/a.cpp"}, "Linked"},
         {ending::escape, {"/src/a.cpp"}, "Linked"},
         {ending::close_box, {"/src/a.cpp", "/src/x.cpp", "/src/y.cpp"}, "Linked"},
-        {ending::ok, {"/src/a.cpp", "/src/x.cpp", "/src/y.cpp"}, "Typed"},
+        {ending::ok_button, {"/src/a.cpp", "/src/x.cpp", "/src/y.cpp"}, "Typed"},
     };
     add_requirements({{1, "Linked"}}, {"/src/a.cpp"});
     select_line(0);
@@ -678,15 +594,15 @@ TEST_F(requirement_editors, outer_editor_ending_after_files_were_accepted)
         answers.answer_file("/src/y.cpp");
         edit_requirement(
             [&c](Tform_requirement& d) {
-                type_new_text(d.heading, QStringLiteral("Typed"));
+                select_all_and_type(d.heading, QStringLiteral("Typed"));
                 open_files(d);
                 EXPECT_EQ(files_of(*d.edited), (strings{"/src/a.cpp", "/src/x.cpp", "/src/y.cpp"}));
-                end_requirement(d, c.how);
+                end_showing(&d, c.how);
             },
             [](Tform_link_to_code& l) {
                 QTest::mouseClick(l.btn_add_, Qt::LeftButton);
                 QTest::mouseClick(l.btn_add_, Qt::LeftButton);
-                end_link_to_code(l, ending::ok);
+                end_showing(&l, ending::ok_button);
             });
         EXPECT_EQ(files_of(requirement(0)), c.files);
         EXPECT_EQ(requirement(0).get_heading(), c.heading);
@@ -698,18 +614,18 @@ TEST_F(requirement_editors, outer_editor_ending_after_files_were_accepted)
 // list, also after a New whose fresh requirement (its last edited) is gone.
 TEST_F(requirement_editors, link_to_code_without_a_record_passes_none_on)
 {
-    new_requirement([](Tform_requirement& d) { end_requirement(d, ending::ok); });
+    new_requirement([](Tform_requirement& d) { end_showing(&d, ending::ok_button); });
     ASSERT_EQ(form_requirement->record, nullptr);
 
     modal_steps steps;
     steps.on_window(form_requirement, [](QWidget*) {
         open_files(*form_requirement);
-        end_requirement(*form_requirement, ending::ok);
+        end_showing(form_requirement, ending::ok_button);
     });
     steps.on_window(form_link_to_code, [](QWidget*) {
         EXPECT_EQ(form_link_to_code->record, nullptr);
         EXPECT_EQ(lines_of(form_link_to_code->listbox), strings{});
-        end_link_to_code(*form_link_to_code, ending::ok);
+        end_showing(form_link_to_code, ending::ok_button);
     });
     EXPECT_TRUE(steps.run([] { EXPECT_EQ(form_requirement->exec(), 1); }));
     EXPECT_EQ(form_link_to_code->record, nullptr);
@@ -762,7 +678,7 @@ TEST_F(requirement_editors, layout_and_tab_order)
             EXPECT_EQ(QApplication::focusWidget(), order.back());
 
             open_files(d);
-            end_requirement(d, ending::cancel);
+            end_showing(&d, ending::cancel_button);
         },
         [](Tform_link_to_code& l) {
             EXPECT_EQ(l.windowTitle(), QStringLiteral("Link requirement to source code"));
