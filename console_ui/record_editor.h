@@ -31,6 +31,18 @@
 
 #include <stack>
 
+// Shows editor modally on record and lets go of the record afterwards: the record may
+// be one that the command discards when it ends, or one that a later Remove takes
+// away. Returns the modal result.
+template <class Editor, class Record>
+int exec_on(Editor& editor, Record* record)
+{
+    editor.record = record;
+    const int result = editor.exec();
+    editor.record = nullptr;
+    return result;
+}
+
 template <class Record, class Base>
 class record_editor : public Base
 {

@@ -8,20 +8,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-namespace {
-
-// Shows the condition editor on entry and lets go of it afterwards: a new condition
-// lives only as long as the handler that made it.
-int edit_condition(condition* entry)
-{
-    form_condition_editor->record = entry;
-    const int result = form_condition_editor->exec();
-    form_condition_editor->record = nullptr;
-    return result;
-}
-
-} // namespace
-
 condition_list_editor::condition_list_editor(const condition_list_kind& kind, QWidget* owner)
     : record_editor(owner)
     , kind_(kind)
@@ -51,7 +37,7 @@ void condition_list_editor::btn_add_Click()
     if (!shown)
         return;
     condition created;
-    if (edit_condition(&created) != modal_result_ok)
+    if (exec_on(*form_condition_editor, &created) != modal_result_ok)
         return;
     // Line and condition both come last: line i stays condition i.
     add_line(created.get_brief());
@@ -65,7 +51,7 @@ void condition_list_editor::btn_edit_Click()
     if (!shown || line < 0)
         return;
     condition* entry = (shown->*kind_.at)(line);
-    if (edit_condition(entry) == modal_result_ok)
+    if (exec_on(*form_condition_editor, entry) == modal_result_ok)
         replace_selected_line(entry->get_brief());
 }
 

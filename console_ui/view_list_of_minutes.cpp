@@ -39,10 +39,7 @@ void Tform_list_of_minutes::btn_add_Click()
     if (!record)
         return;
     meeting_item item;
-    form_meeting_item->record = &item;
-    const int result = form_meeting_item->exec();
-    form_meeting_item->record = nullptr;  // the item is about to go
-    if (result != modal_result_ok)
+    if (exec_on(*form_meeting_item, &item) != modal_result_ok)
         return;
     add_line(item.get_description());
     edited->add_item(item);
@@ -53,11 +50,7 @@ void Tform_list_of_minutes::btn_edit_Click()
     const int line = selected_line();
     if (!record || line < 0)
         return;
-    form_meeting_item->record = edited->get_item(line);
-    const int result = form_meeting_item->exec();
-    // A later removal or addition may move the item.
-    form_meeting_item->record = nullptr;
-    if (result == modal_result_ok)
+    if (exec_on(*form_meeting_item, edited->get_item(line)) == modal_result_ok)
         replace_selected_line(edited->get_item(line)->get_description());
 }
 

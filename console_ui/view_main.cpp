@@ -473,19 +473,14 @@ void Tform_main::mo_system_generate_documentationClick()
 
 void Tform_main::mo_system_project_informationClick()
 {
-    form_project_details->record = &tracking.information;
-    form_project_details->exec();
-    form_project_details->record = nullptr;  // the dialog holds no pointer between commands
+    exec_on(*form_project_details, &tracking.information);
 }
 
 void Tform_main::mo_new_meetingClick()
 {
     // The sub-dialogs write into this meeting too; it is kept only on Ok.
     meeting_minutes meeting;
-    form_meeting_minutes->record = &meeting;
-    const int result = form_meeting_minutes->exec();
-    form_meeting_minutes->record = nullptr;  // the meeting is about to go
-    if (result != modal_result_ok)
+    if (exec_on(*form_meeting_minutes, &meeting) != modal_result_ok)
         return;
     tracking.add_meeting(meeting);
     add_tree_node(tree_meetings, DateToStr(meeting.get_date()));
@@ -499,10 +494,7 @@ void Tform_main::mo_edit_meetingClick()
     meeting_minutes* meeting = tracking.find_meeting(line->text(0).toStdString());
     if (!meeting)
         return;
-    form_meeting_minutes->record = meeting;
-    const int result = form_meeting_minutes->exec();
-    form_meeting_minutes->record = nullptr;  // a later Remove may take the meeting away
-    if (result == modal_result_ok)
+    if (exec_on(*form_meeting_minutes, meeting) == modal_result_ok)
         line->setText(0, q(DateToStr(meeting->get_date())));
 }
 
@@ -521,10 +513,7 @@ void Tform_main::mo_new_requirement_Click()
     // project, with whatever source files were linked to it meanwhile.
     implemented_requirement fresh;
     fresh.set_number(static_cast<int>(tracking.requirement_list.size()) + 1);
-    form_requirement->record = &fresh;
-    const int result = form_requirement->exec();
-    form_requirement->record = nullptr;  // fresh is gone with this command
-    if (result != modal_result_ok)
+    if (exec_on(*form_requirement, &fresh) != modal_result_ok)
         return;
     tracking.add_requirement(fresh);
     add_tree_node(tree_requirements, fresh.get_heading());
@@ -538,10 +527,7 @@ void Tform_main::mo_edit_requirement_Click()
     implemented_requirement* found = tracking.find_requirement(line->text(0).toStdString());
     if (!found)
         return;
-    form_requirement->record = found;
-    const int result = form_requirement->exec();
-    form_requirement->record = nullptr;  // a later Remove may take the requirement away
-    if (result == modal_result_ok)
+    if (exec_on(*form_requirement, found) == modal_result_ok)
         line->setText(0, q(found->get_heading()));
 }
 
@@ -559,10 +545,7 @@ void Tform_main::mo_add_test_case_Click()
     // A test case of this command's own: only Ok puts a copy of it into the project,
     // with whatever its condition lists were given meanwhile.
     test_case created;
-    form_test_case->record = &created;
-    const int result = form_test_case->exec();
-    form_test_case->record = nullptr;  // created is gone with this command
-    if (result != modal_result_ok)
+    if (exec_on(*form_test_case, &created) != modal_result_ok)
         return;
     tracking.add_test_case(created);
     add_tree_node(tree_tests, created.get_title());
@@ -576,10 +559,7 @@ void Tform_main::mo_edit_test_case_Click()
     test_case* found = tracking.find_test_case(line->text(0).toStdString());
     if (!found)
         return;
-    form_test_case->record = found;
-    const int result = form_test_case->exec();
-    form_test_case->record = nullptr;  // a later Remove may take the test case away
-    if (result == modal_result_ok)
+    if (exec_on(*form_test_case, found) == modal_result_ok)
         line->setText(0, q(found->get_title()));
 }
 

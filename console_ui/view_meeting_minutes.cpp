@@ -15,21 +15,6 @@
 
 Tform_meeting_minutes* form_meeting_minutes = nullptr;
 
-namespace {
-
-// Shows a sub-dialog on the meeting; what it did to the meeting stays there, so its
-// result does not matter.
-template <class Sub_dialog>
-void show_on(Sub_dialog& dialog, meeting_minutes* meeting)
-{
-    dialog.record = meeting;
-    dialog.exec();
-    // The meeting may be a local of the caller's command; keep no pointer to it.
-    dialog.record = nullptr;
-}
-
-} // namespace
-
 Tform_meeting_minutes::Tform_meeting_minutes(QWidget* owner)
     : record_editor(owner)
 {
@@ -88,20 +73,21 @@ void Tform_meeting_minutes::store_record()
 }
 
 // The picker is neither read nor refilled around the sub-dialogs: a date picked
-// before is still pending and only Ok stores it.
+// before is still pending and only Ok stores it. What a sub-dialog did to the meeting
+// stays there, so its result does not matter.
 void Tform_meeting_minutes::btn_presentClick()
 {
-    show_on(*form_present_list, record);
+    exec_on(*form_present_list, record);
 }
 
 void Tform_meeting_minutes::btn_absentClick()
 {
-    show_on(*form_absent_list, record);
+    exec_on(*form_absent_list, record);
 }
 
 void Tform_meeting_minutes::btn_minutesClick()
 {
-    show_on(*form_list_of_minutes, record);
+    exec_on(*form_list_of_minutes, record);
 }
 
 void Tform_meeting_minutes::mo_todayClick()

@@ -69,7 +69,5 @@ void Tform_requirement::btn_link_source_code_Click()
 {
     // Shown without a record, this editor has no requirement to pass on: edited may
     // still point to the one of an earlier showing, gone since.
-    form_link_to_code->record = record ? edited : nullptr;
-    form_link_to_code->exec();
-    form_link_to_code->record = nullptr;
+    exec_on(*form_link_to_code, record ? edited : nullptr);
 }

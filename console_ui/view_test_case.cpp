@@ -15,19 +15,6 @@
 
 Tform_test_case* form_test_case = nullptr;
 
-namespace {
-
-// Shows a list dialog on the test case and lets go of it afterwards: the test case
-// may be one that its command discards when it ends.
-void open_list(condition_list_editor& list, test_case* record)
-{
-    list.record = record;
-    list.exec();
-    list.record = nullptr;
-}
-
-} // namespace
-
 Tform_test_case::Tform_test_case(QWidget* owner)
     : record_editor(owner)
 {
@@ -81,6 +68,6 @@ void Tform_test_case::store_record()
     edited->set_title(heading->text().toStdString());
 }
 
-void Tform_test_case::btn_pre_conditions_Click() { open_list(*form_pre_conditions, record); }
-void Tform_test_case::btn_post_conditions_Click() { open_list(*form_post_conditions, record); }
-void Tform_test_case::btn_steps_Click() { open_list(*form_test_steps, record); }
+void Tform_test_case::btn_pre_conditions_Click() { exec_on(*form_pre_conditions, record); }
+void Tform_test_case::btn_post_conditions_Click() { exec_on(*form_post_conditions, record); }
+void Tform_test_case::btn_steps_Click() { exec_on(*form_test_steps, record); }
