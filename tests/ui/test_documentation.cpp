@@ -2,10 +2,9 @@
 // (Ctrl+G): the prompts, the transform of the project as last saved or loaded, the
 // four replacements, the line ends, and what a style sheet may not do.
 
-#include "application_main.h"
 #include "documentation.h"
 #include "prompts.h"
-#include "view_main.h"
+#include "ui_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +16,6 @@
 #include <sstream>
 
 namespace {
-
-std::string fixture(const std::string& name) { return std::string(KOVA_FIXTURES) + "/" + name; }
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void write_bytes(const std::string& path, const std::string& bytes)
 {
@@ -42,8 +31,7 @@ protected:
         set_command_line({});
         create_windows();
         form_main->show();
-        form_main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
+        ASSERT_NO_FATAL_FAILURE(activate_main_window());
     }
     void TearDown() override { destroy_windows(); }
 

@@ -3,18 +3,15 @@
 // the selected source, View with the record's own editor, the ends of the dialog, and
 // the editor windows it creates and releases.
 
-#include "application_main.h"
-#include "modal_steps.h"
 #include "prompts.h"
+#include "ui_steps.h"
 #include "view_link_to_code.h"
 #include "view_linkages.h"
-#include "view_main.h"
 #include "view_meeting_minutes.h"
 #include "view_requirement.h"
 #include "view_test_case.h"
 
 #include "System_tracking.h"
-#include "conversions.h"
 #include "xml_document.h"
 
 #include <gtest/gtest.h>
@@ -39,57 +36,26 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-strings lines_of(const QListWidget* list)
-{
-    strings lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.push_back(list->item(i)->text().toStdString());
-    return lines;
-}
-
-strings lines_of(const QTreeWidget* list)
-{
-    strings lines;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        lines.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return lines;
-}
-
 int selected_row(const QListWidget* list)
 {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
-void click_line(QListWidget* list, int row)
+// Clicks a line, scrolled into view first, and checks that it is the one selected.
+void select_line(QListWidget* list, int row)
 {
     list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      list->visualItemRect(list->item(row)).center());
+    click_line(list, row);
     ASSERT_EQ(selected_row(list), row);
 }
 
-void type_new_text(QWidget* control, const QString& text)
-{
-    QTest::mouseClick(control, Qt::LeftButton);
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(control, text);
-}
-
-TDateTime day(int year, int month, int day_of_month) { return encode_date({year, month, day_of_month}); }
-
-class linkages : public ::testing::Test {
+class linkages : public windows {
 protected:
-    void SetUp() override
-    {
-        create_windows();
-        form_main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
-    }
     void TearDown() override
     {
         modal_steps::close_all();
-        destroy_windows();
+        windows::TearDown();
     }
 
     static system_tracking& project() { return form_main->tracking; }
@@ -142,8 +108,7 @@ protected:
     static void with_linkages(const std::function<void(Tform_linkages&)>& step,
                               const std::function<void(modal_steps&)>& more = {})
     {
-        form_main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
+        ASSERT_NO_FATAL_FAILURE(activate_main_window());
         modal_steps steps;
         steps.on_popup([](QWidget* popup) {
             auto* menu = qobject_cast<QMenu*>(popup);
@@ -168,8 +133,8 @@ protected:
     // Selects source and destination lines and presses Link.
     static void link(Tform_linkages& d, int source, int destination)
     {
-        click_line(d.listbox_source, source);
-        click_line(d.listbox_destination, destination);
+        select_line(d.listbox_source, source);
+        select_line(d.listbox_destination, destination);
         QTest::mouseClick(d.btn_link, Qt::LeftButton);
     }
 
@@ -244,11 +209,11 @@ TEST_F(linkages, link_appends_and_unlink_removes_by_position)
         EXPECT_EQ(selected_row(d.listbox_links), -1);
         EXPECT_EQ(links_of(requirement(0)), (std::vector<const linkable*>{&test(0), &meeting(0), &test(0)}));
 
-        click_line(d.listbox_links, 1);
+        select_line(d.listbox_links, 1);
         QTest::mouseClick(d.btn_unlink, Qt::LeftButton);
         EXPECT_EQ(lines_of(d.listbox_links), (strings{"T", "T"}));
         EXPECT_EQ(selected_row(d.listbox_links), -1);
-        click_line(d.listbox_links, 1);
+        select_line(d.listbox_links, 1);
         QTest::mouseClick(d.btn_unlink, Qt::LeftButton);
         EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
         EXPECT_EQ(links_of(requirement(0)), std::vector<const linkable*>{&test(0)});
@@ -277,10 +242,10 @@ TEST_F(linkages, link_and_unlink_need_their_selections)
     small_project();
     requirement(0).add_link(&test(0));
     with_linkages([](Tform_linkages& d) {
-        click_line(d.listbox_destination, 3);
+        select_line(d.listbox_destination, 3);
         QTest::mouseClick(d.btn_link, Qt::LeftButton);  // no source
         d.listbox_destination->clearSelection();
-        click_line(d.listbox_source, 2);
+        select_line(d.listbox_source, 2);
         QTest::mouseClick(d.btn_link, Qt::LeftButton);  // no destination
         QTest::mouseClick(d.btn_unlink, Qt::LeftButton);  // no links line
         EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
@@ -335,17 +300,17 @@ TEST_F(linkages, links_list_follows_the_source_selection)
     requirement(0).add_link(&meeting(1));
     test(0).add_link(&requirement(0));
     with_linkages([](Tform_linkages& d) {
-        click_line(d.listbox_source, 2);
+        select_line(d.listbox_source, 2);
         EXPECT_EQ(lines_of(d.listbox_links), (strings{"T", DateToStr(day(2026, 1, 9))}));
-        click_line(d.listbox_source, 0);
+        select_line(d.listbox_source, 0);
         EXPECT_EQ(lines_of(d.listbox_links), strings{});
-        click_line(d.listbox_source, 2);
-        click_line(d.listbox_links, 0);
+        select_line(d.listbox_source, 2);
+        select_line(d.listbox_links, 0);
 
         QTest::keyClick(d.listbox_source, Qt::Key_Down);
         ASSERT_EQ(selected_row(d.listbox_source), 3);
         EXPECT_EQ(lines_of(d.listbox_links), strings{"R"});
-        click_line(d.listbox_links, 0);
+        select_line(d.listbox_links, 0);
         QTest::mouseClick(d.btn_unlink, Qt::LeftButton);
         EXPECT_EQ(lines_of(d.listbox_links), strings{});
 
@@ -368,13 +333,13 @@ TEST_F(linkages, view_with_ok_changes_the_record_but_not_the_lines)
     test(0).add_link(&requirement(0));
     with_linkages(
         [](Tform_linkages& d) {
-            click_line(d.listbox_destination, 3);  // plays no part
-            click_line(d.listbox_source, 2);
+            select_line(d.listbox_destination, 3);  // plays no part
+            select_line(d.listbox_source, 2);
             QTest::mouseClick(d.btn_view, Qt::LeftButton);
             EXPECT_EQ(requirement(0).get_heading(), "R2");
             EXPECT_EQ(lines_of(d.listbox_source)[2], "R");
             EXPECT_EQ(lines_of(d.listbox_destination)[2], "R");
-            click_line(d.listbox_source, 3);
+            select_line(d.listbox_source, 3);
             EXPECT_EQ(lines_of(d.listbox_links), strings{"R2"});
             ok(d);
         },
@@ -383,7 +348,7 @@ TEST_F(linkages, view_with_ok_changes_the_record_but_not_the_lines)
                 EXPECT_NE(editor, form_requirement);
                 EXPECT_EQ(editor->record, &requirement(0));
                 EXPECT_EQ(editor->heading->text(), QStringLiteral("R"));
-                type_new_text(editor->heading, QStringLiteral("R2"));
+                select_all_and_type(editor->heading, QStringLiteral("R2"));
                 QTest::mouseClick(editor->btn_ok, Qt::LeftButton);
             });
         });
@@ -398,17 +363,17 @@ TEST_F(linkages, click_on_the_selected_source_refreshes_its_links)
     requirement(0).add_link(&requirement(0));
     with_linkages(
         [](Tform_linkages& d) {
-            click_line(d.listbox_source, 2);
+            select_line(d.listbox_source, 2);
             EXPECT_EQ(lines_of(d.listbox_links), strings{"R"});
             QTest::mouseClick(d.btn_view, Qt::LeftButton);
             EXPECT_EQ(lines_of(d.listbox_links), strings{"R"});  // nothing refreshed after View
-            click_line(d.listbox_source, 2);
+            select_line(d.listbox_source, 2);
             EXPECT_EQ(lines_of(d.listbox_links), strings{"R2"});
             ok(d);
         },
         [](modal_steps& steps) {
             steps.on_modal<Tform_requirement>([](Tform_requirement* editor) {
-                type_new_text(editor->heading, QStringLiteral("R2"));
+                select_all_and_type(editor->heading, QStringLiteral("R2"));
                 QTest::mouseClick(editor->btn_ok, Qt::LeftButton);
             });
         });
@@ -422,13 +387,13 @@ TEST_F(linkages, view_then_cancel_leaves_the_record)
     answers.answer_file("/src/r.cpp");
     with_linkages(
         [](Tform_linkages& d) {
-            click_line(d.listbox_source, 2);
+            select_line(d.listbox_source, 2);
             QTest::mouseClick(d.btn_view, Qt::LeftButton);
             ok(d);
         },
         [](modal_steps& steps) {
             steps.on_modal<Tform_requirement>([](Tform_requirement* editor) {
-                type_new_text(editor->heading, QStringLiteral("Other"));
+                select_all_and_type(editor->heading, QStringLiteral("Other"));
                 QTest::mouseClick(editor->btn_link_source_code_, Qt::LeftButton);
                 EXPECT_EQ(requirement(0).source_code_count(), 1);
                 QTest::mouseClick(editor->btn_cancel, Qt::LeftButton);
@@ -448,9 +413,9 @@ TEST_F(linkages, view_opens_the_editor_of_each_kind)
     small_project();
     with_linkages(
         [](Tform_linkages& d) {
-            click_line(d.listbox_source, 1);
+            select_line(d.listbox_source, 1);
             QTest::mouseClick(d.btn_view, Qt::LeftButton);
-            click_line(d.listbox_source, 3);
+            select_line(d.listbox_source, 3);
             QTest::mouseClick(d.btn_view, Qt::LeftButton);
             d.listbox_source->clearSelection();
             QTest::mouseClick(d.btn_view, Qt::LeftButton);  // nothing selected: nothing comes
@@ -519,7 +484,7 @@ TEST_F(linkages, second_showing_has_new_lines_and_windows)
             EXPECT_EQ(selected_row(list), -1);
         EXPECT_EQ(d.listbox_links->count(), 0);
         EXPECT_EQ(d.line_record(2), &requirement(1));
-        click_line(d.listbox_source, 1);
+        select_line(d.listbox_source, 1);
         EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
         ok(d);
     });
@@ -650,7 +615,7 @@ TEST_F(linkages, layout_and_tab_order)
         const std::vector<QWidget*> order = {d.listbox_source, d.listbox_destination, d.listbox_links,
                                              d.btn_unlink,     d.btn_view,            d.btn_link,
                                              d.btn_ok,         d.listbox_source};
-        click_line(d.listbox_source, 0);
+        select_line(d.listbox_source, 0);
         for (std::size_t i = 0; i + 1 < order.size(); ++i) {
             EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -2,12 +2,10 @@
 // Save, Load, the command-line open, Exit, the lists and their pop-up menus, and the
 // exception display.
 
-#include "application_main.h"
 #include "kova_application.h"
-#include "modal_steps.h"
 #include "platform_error.h"
 #include "prompts.h"
-#include "view_main.h"
+#include "ui_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +32,6 @@
 #include <sstream>
 
 namespace {
-
-std::string fixture(const std::string& name) { return std::string(KOVA_FIXTURES) + "/" + name; }
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> lines_of(QTreeWidget* list)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        lines.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return lines;
-}
 
 std::string window_caption() { return form_main->windowTitle().toStdString(); }
 
@@ -105,8 +85,7 @@ protected:
     {
         create_windows();
         form_main->show();
-        form_main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
+        ASSERT_NO_FATAL_FAILURE(activate_main_window());
     }
 
     std::string temp(const std::string& name) const
@@ -248,8 +227,7 @@ TEST_F(main_window, short_cuts_trigger_their_items)
     for (const row& r : rows) {
         SCOPED_TRACE(r.action->objectName().toStdString());
         // The offscreen platform does not hand the activation back when a dialog closes.
-        form_main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
+        ASSERT_NO_FATAL_FAILURE(activate_main_window());
         QSignalSpy triggered(r.action, &QAction::triggered);
         // Whatever dialog the command opens is closed as soon as it is up.
         QTimer closer;

@@ -1,9 +1,7 @@
 // The project details editor, opened as the user opens it: Ctrl+I in the main window,
 // on the open project's details.
 
-#include "application_main.h"
-#include "modal_steps.h"
-#include "view_main.h"
+#include "ui_steps.h"
 #include "view_project_details.h"
 
 #include "System_tracking.h"
@@ -27,24 +25,8 @@ namespace {
 
 const std::string fixtures = KOVA_FIXTURES;
 
-class ProjectDetails : public ::testing::Test {
+class ProjectDetails : public windows {
 protected:
-    void SetUp() override
-    {
-        create_windows();
-        form_main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
-    }
-    void TearDown() override { destroy_windows(); }
-
-    // The main window's short-cuts work while it is the active window; a dialog that
-    // has just closed gives the activation back asynchronously.
-    static void activate_main_window()
-    {
-        form_main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_main));
-    }
-
     // Ctrl+I in the main window; step runs while the project details are shown.
     static void with_project_details(const std::function<void(Tform_project_details&)>& step)
     {
@@ -78,13 +60,6 @@ protected:
         EXPECT_EQ(d.name->text(), QString::fromUtf8(name));
         EXPECT_EQ(d.problem->toPlainText(), QString::fromUtf8(problem));
         EXPECT_EQ(d.solution->toPlainText(), QString::fromUtf8(solution));
-    }
-
-    static void type_new_text(QWidget* control, const char* text)
-    {
-        QTest::mouseClick(control, Qt::LeftButton);
-        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(control, QString::fromUtf8(text));
     }
 };
 
@@ -141,9 +116,9 @@ TEST_F(ProjectDetails, CancelEscAndCloseBoxLeaveTheDetails)
         SCOPED_TRACE(how);
         with_project_details([&end](Tform_project_details& d) {
             expect_shown(d, "Kova", "Frost\nHeat", "Vents");
-            type_new_text(d.name, "Other");
-            type_new_text(d.problem, "Other problem");
-            type_new_text(d.solution, "Other solution");
+            select_all_and_type(d.name, QString::fromUtf8("Other"));
+            select_all_and_type(d.problem, QString::fromUtf8("Other problem"));
+            select_all_and_type(d.solution, QString::fromUtf8("Other solution"));
             end(d);
         });
         expect_details("Kova", "Frost\r\nHeat", "Vents");
@@ -219,11 +194,11 @@ TEST_F(ProjectDetails, SaveAfterEditingWritesThem)
     form_main->file_name = path;
 
     with_project_details([](Tform_project_details& d) {
-        type_new_text(d.name, "Kova");
-        type_new_text(d.problem, "Line one");
+        select_all_and_type(d.name, QString::fromUtf8("Kova"));
+        select_all_and_type(d.problem, QString::fromUtf8("Line one"));
         QTest::keyClick(d.problem, Qt::Key_Return);
         QTest::keyClicks(d.problem, QStringLiteral("Line two"));
-        type_new_text(d.solution, "One line");
+        select_all_and_type(d.solution, QString::fromUtf8("One line"));
         QTest::mouseClick(d.btn_ok, Qt::LeftButton);
     });
     activate_main_window();
