@@ -1,5 +1,6 @@
 #include "date_picker.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QMenu>
@@ -103,4 +104,18 @@ void date_picker::showEvent(QShowEvent* event)
         setDate(shown);
     }
     QDateEdit::showEvent(event);
+}
+
+date_picker* add_date_picker(QWidget& parent, const char* component, const QRect& place, QMenu*& menu,
+                             const char* menu_name, QAction*& today, const char* today_name)
+{
+    auto* picker = new date_picker(&parent);
+    picker->setObjectName(QString::fromLatin1(component));
+    picker->setGeometry(place);
+    menu = new QMenu(&parent);
+    menu->setObjectName(QString::fromLatin1(menu_name));
+    today = menu->addAction(QStringLiteral("Goto today"));
+    today->setObjectName(QString::fromLatin1(today_name));
+    picker->pop_up_menu = menu;
+    return picker;
 }

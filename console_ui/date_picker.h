@@ -6,10 +6,12 @@
 #include "conversions.h"
 
 #include <QDateEdit>
+#include <QRect>
 #include <QString>
 
 #include <string>
 
+class QAction;
 class QContextMenuEvent;
 class QMenu;
 class QShowEvent;
@@ -37,6 +39,12 @@ protected:
     // The short date format may have changed since the picker was built.
     void showEvent(QShowEvent* event) override;
 };
+
+// A picker named component at place, with its pop-up menu (named menu_name, owned by
+// parent) holding the one item "Goto today" (named today_name); the editor binds the
+// item's action.
+date_picker* add_date_picker(QWidget& parent, const char* component, const QRect& place, QMenu*& menu,
+                             const char* menu_name, QAction*& today, const char* today_name);
 
 // The short date format (strftime notation, see conversions.h) in the notation of
 // QDate's display formats. A two-digit year is shown with four digits, as DateToStr

@@ -18,24 +18,6 @@
 
 Tform_meeting_item* form_meeting_item = nullptr;
 
-namespace {
-
-date_picker* add_picker(QWidget& parent, const char* component, const QRect& place, QMenu*& menu,
-                        const char* menu_name, QAction*& today, const char* today_name)
-{
-    auto* picker = new date_picker(&parent);
-    picker->setObjectName(QString::fromLatin1(component));
-    picker->setGeometry(place);
-    menu = new QMenu(&parent);
-    menu->setObjectName(QString::fromLatin1(menu_name));
-    today = menu->addAction(QStringLiteral("Goto today"));
-    today->setObjectName(QString::fromLatin1(today_name));
-    picker->pop_up_menu = menu;
-    return picker;
-}
-
-} // namespace
-
 Tform_meeting_item::Tform_meeting_item(QWidget* owner)
     : record_editor(owner)
 {
@@ -63,16 +45,16 @@ Tform_meeting_item::Tform_meeting_item(QWidget* owner)
     responsibility = add_edit(*this, "responsibility", QRect(199, 400, 121, 19));
 
     Label4 = add_label(*this, "Label4", QStringLiteral("Due by"), 343, 408);
-    due_by = add_picker(*this, "due_by", QRect(471, 400, 186, 21), quick_date1, "quick_date1", mo_today,
-                        "mo_today");
+    due_by = add_date_picker(*this, "due_by", QRect(471, 400, 186, 21), quick_date1, "quick_date1", mo_today,
+                             "mo_today");
 
     completed = new QCheckBox(QStringLiteral("Completed"), this);
     completed->setObjectName(QStringLiteral("completed"));
     completed->setGeometry(111, 440, 97, 17);
 
     Label5 = add_label(*this, "Label5", QStringLiteral("Completed on"), 343, 440);
-    completed_on = add_picker(*this, "completed_on", QRect(471, 432, 186, 21), quick_date2, "quick_date2",
-                              mo_today_2, "mo_today_2");
+    completed_on = add_date_picker(*this, "completed_on", QRect(471, 432, 186, 21), quick_date2,
+                                   "quick_date2", mo_today_2, "mo_today_2");
 
     setTabOrder(btn_cancel, description);
     setTabOrder(description, action_required);

@@ -28,20 +28,9 @@ Tform_meeting_minutes::Tform_meeting_minutes(QWidget* owner)
         "Take minutes of a meeting, specify who was present/absent and write down the details of the meeting"));
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/meeting_minutes.xpm")));
 
-    Label1 = new QLabel(QStringLiteral("Date of meeting"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(128, 133);
-    Label1->adjustSize();
-
-    date = new date_picker(this);
-    date->setObjectName(QStringLiteral("date"));
-    date->setGeometry(224, 125, 186, 21);
-
-    quick_date = new QMenu(this);
-    quick_date->setObjectName(QStringLiteral("quick_date"));
-    mo_today = quick_date->addAction(QStringLiteral("Goto today"));
-    mo_today->setObjectName(QStringLiteral("mo_today"));
-    date->pop_up_menu = quick_date;
+    Label1 = add_label(*this, "Label1", QStringLiteral("Date of meeting"), 128, 133);
+    date = add_date_picker(*this, "date", QRect(224, 125, 186, 21), quick_date, "quick_date", mo_today,
+                           "mo_today");
 
     btn_present = add_editor_button(*this, QStringLiteral("btn_present"), QStringLiteral("Present..."),
                                     QRect(437, 124, 75, 25));

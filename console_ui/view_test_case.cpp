@@ -33,10 +33,7 @@ Tform_test_case::Tform_test_case(QWidget* owner)
     TitleDescriptionLabel->setGeometry(TitleDescriptionLabel->x(), TitleDescriptionLabel->y(),
                                        Image1->x() - 8 - TitleDescriptionLabel->x(), 30);
 
-    Label1 = new QLabel(QStringLiteral("Heading"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(107, 162);
-    Label1->adjustSize();
+    Label1 = add_label(*this, "Label1", QStringLiteral("Heading"), 107, 162);
 
     heading = add_edit(*this, "heading", QRect(171, 154, 478, 19));
 
