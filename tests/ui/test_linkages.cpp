@@ -616,11 +616,7 @@ TEST_F(linkages, layout_and_tab_order)
                                              d.btn_unlink,     d.btn_view,            d.btn_link,
                                              d.btn_ok,         d.listbox_source};
         select_line(d.listbox_source, 0);
-        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-            EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        EXPECT_EQ(QApplication::focusWidget(), order.back());
+        expect_tab_order_from_focus(order);
         ok(d);
     });
 }

@@ -691,12 +691,7 @@ TEST_F(MeetingEditors, MeetingEditorWindowAndTabOrder)
 
         const std::vector<QWidget*> order = {d.btn_ok, d.btn_cancel, d.date, d.btn_present,
                                              d.btn_absent, d.btn_minutes, d.btn_ok};
-        d.btn_ok->setFocus(Qt::TabFocusReason);
-        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-            EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        EXPECT_EQ(QApplication::focusWidget(), order.back());
+        expect_tab_order(order);
         // Enter in the picker does not end the editor.
         d.date->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(d.date, Qt::Key_Return);

@@ -485,12 +485,7 @@ TEST_F(Minutes, ItemEditorWindowAndTabOrder)
                     const std::vector<QWidget*> order = {d.btn_ok,         d.btn_cancel, d.description,
                                                          d.action_required, d.responsibility, d.completed,
                                                          d.due_by,         d.completed_on, d.btn_ok};
-                    d.btn_ok->setFocus(Qt::TabFocusReason);
-                    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-                        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
-                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                    }
-                    EXPECT_EQ(QApplication::focusWidget(), order.back());
+                    expect_tab_order(order);
                     EXPECT_EQ(d.description->toPlainText(), QStringLiteral("first"));
                 },
                 ending::cancel_button, ending::ok_button);

@@ -237,11 +237,7 @@ TEST_F(ProjectDetails, LayoutAndTabOrder)
 
         const std::vector<QWidget*> order = {d.name, d.problem, d.solution, d.btn_ok, d.btn_cancel, d.name};
         QTest::mouseClick(d.name, Qt::LeftButton);
-        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-            EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        EXPECT_EQ(QApplication::focusWidget(), order.back());
+        expect_tab_order_from_focus(order);
         EXPECT_EQ(d.problem->toPlainText(), QString());
         QTest::mouseClick(d.btn_cancel, Qt::LeftButton);
     });

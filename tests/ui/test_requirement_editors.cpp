@@ -634,17 +634,6 @@ TEST_F(requirement_editors, link_to_code_without_a_record_passes_none_on)
 
 // ---- Layout ---------------------------------------------------------------------------------
 
-void expect_labels_fit(QWidget& window, std::initializer_list<QLabel*> labels)
-{
-    for (QLabel* label : labels) {
-        SCOPED_TRACE(label->objectName().toStdString());
-        const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
-        EXPECT_LE(needed.width(), label->width());
-        EXPECT_LE(needed.height(), label->height());
-        EXPECT_TRUE(window.rect().contains(label->mapTo(&window, label->rect().bottomRight())));
-    }
-}
-
 // The places of the controls, every text fitting its label, and the tab order Ok,
 // Cancel, number, heading, description, Link To Code.
 TEST_F(requirement_editors, layout_and_tab_order)
@@ -671,11 +660,7 @@ TEST_F(requirement_editors, layout_and_tab_order)
             const std::vector<QWidget*> order = {d.number, d.heading, d.description, d.btn_link_source_code_,
                                                  d.btn_ok, d.btn_cancel, d.number};
             QTest::mouseClick(d.number, Qt::LeftButton);
-            for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-                EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            }
-            EXPECT_EQ(QApplication::focusWidget(), order.back());
+            expect_tab_order_from_focus(order);
 
             open_files(d);
             end_showing(&d, ending::cancel_button);

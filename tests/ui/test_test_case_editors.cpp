@@ -492,28 +492,6 @@ TEST_F(TestCaseEditors, ConditionEditorOtherEndingsChangeNothing)
 
 // ---- Windows ---------------------------------------------------------------------------
 
-void expect_labels_fit(QWidget& window, std::initializer_list<QLabel*> labels)
-{
-    for (QLabel* label : labels) {
-        SCOPED_TRACE(label->objectName().toStdString());
-        const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
-        EXPECT_LE(needed.width(), label->width());
-        EXPECT_LE(needed.height(), label->height());
-        EXPECT_TRUE(window.rect().contains(label->mapTo(&window, label->rect().bottomRight())));
-    }
-}
-
-// Tab from each widget of order in turn; the last entry is where the focus comes back.
-void expect_tab_order(const std::vector<QWidget*>& order)
-{
-    order.front()->setFocus(Qt::TabFocusReason);
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    EXPECT_EQ(QApplication::focusWidget(), order.back());
-}
-
 TEST_F(TestCaseEditors, TestCaseEditorWindow)
 {
     modal_steps steps;

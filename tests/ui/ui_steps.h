@@ -1,8 +1,9 @@
 #pragma once
 // What every UI test shares: the windows started fresh for each case, the main
 // window made active for its short-cuts, how a user ends a dialog, a dialog shown
-// modally with a step, the lines of a list and a click on one of them, days as
-// date-time values, and fixture files read byte for byte.
+// modally with a step, the lines of a list and a click on one of them, text typed
+// into a control, a window's labels and tab order, days as date-time values, and
+// fixture files read byte for byte.
 
 #include "application_main.h"
 #include "conversions.h"
@@ -13,13 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,6 +157,36 @@ inline void select_all_and_type(QWidget* control, const QString& text)
     QTest::mouseClick(control, Qt::LeftButton);
     QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(control, text);
+}
+
+// Every text fits its label, and every label lies inside the window.
+inline void expect_labels_fit(QWidget& window, std::initializer_list<QLabel*> labels)
+{
+    for (QLabel* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
+        EXPECT_LE(needed.width(), label->width());
+        EXPECT_LE(needed.height(), label->height());
+        EXPECT_TRUE(window.rect().contains(label->mapTo(&window, label->rect().bottomRight())));
+    }
+}
+
+// From the widget that has the focus, which must be the first of order, Tab goes to
+// each widget of order in turn; the last entry is where the focus comes back.
+inline void expect_tab_order_from_focus(const std::vector<QWidget*>& order)
+{
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), order.back());
+}
+
+// The same, the focus first given to the first widget of order as Tab gives it.
+inline void expect_tab_order(const std::vector<QWidget*>& order)
+{
+    order.front()->setFocus(Qt::TabFocusReason);
+    expect_tab_order_from_focus(order);
 }
 
 inline TDateTime day(int year, int month, int day_of_month) { return encode_date({year, month, day_of_month}); }
