@@ -122,12 +122,12 @@ scripted_prompts::~scripted_prompts() { install_prompts(previous_); }
 
 void scripted_prompts::answer_file(std::optional<std::string> path)
 {
-    file_answers_.push_back(std::move(path));
+    file_answers_.given.push_back(std::move(path));
 }
 
 void scripted_prompts::answer_query(std::optional<std::string> value)
 {
-    query_answers_.push_back(std::move(value));
+    query_answers_.given.push_back(std::move(value));
 }
 
 bool scripted_prompts::prompt_for_file_name(std::string& file_name, const std::string& filter,
@@ -136,29 +136,26 @@ bool scripted_prompts::prompt_for_file_name(std::string& file_name, const std::s
                                             const std::string& initial_folder, bool save)
 {
     file_prompts.push_back({file_name, filter, default_extension, title, initial_folder, save});
-    if (next_file_answer_ >= file_answers_.size()) {
-        ++unanswered;
-        return false;
-    }
-    const std::optional<std::string>& answer = file_answers_[next_file_answer_++];
-    if (!answer)
-        return false;
-    file_name = *answer;
-    return true;
+    return take_answer(file_answers_, file_name);
 }
 
 bool scripted_prompts::input_query(const std::string& caption, const std::string& prompt,
                                    std::string& value)
 {
     queries.push_back({caption, prompt, value});
-    if (next_query_answer_ >= query_answers_.size()) {
+    return take_answer(query_answers_, value);
+}
+
+bool scripted_prompts::take_answer(answer_queue& kind, std::string& text)
+{
+    if (kind.next >= kind.given.size()) {
         ++unanswered;
         return false;
     }
-    const std::optional<std::string>& answer = query_answers_[next_query_answer_++];
+    const std::optional<std::string>& answer = kind.given[kind.next++];
     if (!answer)
         return false;
-    value = *answer;
+    text = *answer;
     return true;
 }
 

@@ -108,9 +108,16 @@ public:
     void show_error(const std::string& text, const std::string& caption) override;
 
 private:
-    std::vector<std::optional<std::string>> file_answers_;
-    std::size_t next_file_answer_ = 0;
-    std::vector<std::optional<std::string>> query_answers_;
-    std::size_t next_query_answer_ = 0;
+    // The answers of one kind of prompt, taken in order.
+    struct answer_queue {
+        std::vector<std::optional<std::string>> given;
+        std::size_t next = 0;
+    };
+    // Takes the next answer of kind into text; false when it cancels or none is left
+    // (counted in unanswered).
+    bool take_answer(answer_queue& kind, std::string& text);
+
+    answer_queue file_answers_;
+    answer_queue query_answers_;
     prompts* previous_ = nullptr;
 };
