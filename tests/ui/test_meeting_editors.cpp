@@ -67,12 +67,6 @@ protected:
         windows::TearDown();
     }
 
-    // Presses a short-cut of the main window while steps wait for what it opens.
-    static void press(modal_steps& steps, Qt::Key key, Qt::KeyboardModifiers modifiers)
-    {
-        activate_main_window();
-        EXPECT_TRUE(steps.run([=] { QTest::keyClick(form_main, key, modifiers); }));
-    }
     static void new_meeting(modal_steps& steps) { press(steps, Qt::Key_M, Qt::ControlModifier); }
     static void edit_meeting(modal_steps& steps) { press(steps, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier); }
 

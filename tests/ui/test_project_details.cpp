@@ -30,10 +30,9 @@ protected:
     // Ctrl+I in the main window; step runs while the project details are shown.
     static void with_project_details(const std::function<void(Tform_project_details&)>& step)
     {
-        activate_main_window();
         modal_steps steps;
         steps.on_window(form_project_details, [step](QWidget*) { step(*form_project_details); });
-        EXPECT_TRUE(steps.run([] { QTest::keyClick(form_main, Qt::Key_I, Qt::ControlModifier); }));
+        press(steps, Qt::Key_I, Qt::ControlModifier);
         EXPECT_FALSE(form_project_details->isVisible());
         EXPECT_TRUE(form_project_details->backup.empty());
         EXPECT_EQ(form_project_details->record, nullptr);

@@ -39,8 +39,7 @@ protected:
     // Runs action from the active main window while steps answer the windows it opens.
     static void run_from_main(modal_steps& steps, const std::function<void()>& action)
     {
-        activate_main_window();
-        EXPECT_TRUE(steps.run(action));
+        run_from_main_window(steps, action);
         EXPECT_FALSE(form_test_case->isVisible());
     }
 

@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -53,6 +54,19 @@ inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     ASSERT_NO_FATAL_FAILURE(activate_main_window());
     QTest::keyClick(form_main, key, modifiers);
+}
+
+// Runs action from the active main window while steps answer the windows it opens.
+inline void run_from_main_window(modal_steps& steps, const std::function<void()>& action)
+{
+    activate_main_window();
+    EXPECT_TRUE(steps.run(action));
+}
+
+// A short-cut of the main window while steps answer the windows it opens.
+inline void press(modal_steps& steps, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    run_from_main_window(steps, [=] { QTest::keyClick(form_main, key, modifiers); });
 }
 
 enum class ending { ok_button, cancel_button, escape, close_box };
