@@ -29,6 +29,20 @@ namespace test_case_steps {
 
 inline void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// Steps: in the pre-conditions list, Add; the brief typed in the condition editor and
+// accepted; then the list ended with Ok.
+inline void add_pre_condition(modal_steps& steps, const char* brief)
+{
+    steps.on_window(form_pre_conditions, [](QWidget*) {
+        click(form_pre_conditions->btn_add_);
+        click(form_pre_conditions->btn_ok_);
+    });
+    steps.on_window(form_condition_editor, [brief](QWidget*) {
+        type_new_text(form_condition_editor->brief, QString::fromUtf8(brief));
+        click(form_condition_editor->btn_ok);
+    });
+}
+
 // One of the three lists of a test case, with the button of the test case editor that
 // opens its dialog.
 struct list_kind {

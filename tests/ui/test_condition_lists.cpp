@@ -274,14 +274,7 @@ TEST_F(ConditionLists, OuterCancelUndoesAcceptedList)
         EXPECT_EQ(form_test_case->heading->text(), QStringLiteral("Changed"));
         click(form_test_case->btn_cancel);
     });
-    steps.on_window(form_pre_conditions, [](QWidget*) {
-        click(form_pre_conditions->btn_add_);
-        click(form_pre_conditions->btn_ok_);
-    });
-    steps.on_window(form_condition_editor, [](QWidget*) {
-        type_new_text(form_condition_editor->brief, QStringLiteral("Server up"));
-        click(form_condition_editor->btn_ok);
-    });
+    add_pre_condition(steps, "Server up");
     steps.on_window(form_pre_conditions, [&record](QWidget*) {
         EXPECT_EQ(lines_of(form_pre_conditions->listbox),
                   (std::vector<std::string>{"Logged out", "Account exists", "Server up"}));

@@ -128,14 +128,7 @@ TEST_F(TestCaseEditors, NewEndedOtherwiseAddsNothing)
             click(form_test_case->btn_pre_conditions_);
             end_showing(form_test_case, how);
         });
-        steps.on_window(form_pre_conditions, [](QWidget*) {
-            click(form_pre_conditions->btn_add_);
-            click(form_pre_conditions->btn_ok_);
-        });
-        steps.on_window(form_condition_editor, [](QWidget*) {
-            type_new_text(form_condition_editor->brief, QStringLiteral("Server up"));
-            click(form_condition_editor->btn_ok);
-        });
+        add_pre_condition(steps, "Server up");
         run_from_main(steps, new_test_case);
         EXPECT_TRUE(project().test_case_list.empty());
         EXPECT_EQ(tests()->topLevelItemCount(), 0);
