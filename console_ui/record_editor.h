@@ -20,8 +20,8 @@
 // places its own controls; buttons of its own come from add_editor_button
 // (editor_window.h), since a single-record editor's buttons must not be auto-default.
 //
-// The caller sets record and shows the editor modally (exec()), which returns 1 for
-// Ok and 2 for Cancel, Esc and the close box. When the editor is shown with record
+// The caller sets record and shows the editor modally (exec(); exec_on below does
+// both), which returns 1 for Ok and 2 for Cancel, Esc and the close box. When the editor is shown with record
 // set, edited := record and a snapshot of the record is pushed onto backup before
 // load_record runs. Cancel and Esc assign the snapshot back to *edited
 // (restore_record: this undoes also what sub-editors opened from here changed and
