@@ -1,15 +1,13 @@
 #pragma once
-// What the tests of the meeting editors share besides ui_steps.h: a right click, a
-// click on a pop-up menu's item, and the text field of a date picker.
+// What the tests of the meeting editors share besides ui_steps.h: a right click and
+// the text field of a date picker.
 
 #include "date_picker.h"
 #include "ui_steps.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTest>
 
 // A right click in the middle of widget (QTest sends no context-menu event). The
@@ -22,11 +20,5 @@ inline void right_click(QWidget* widget)
     QApplication::sendEvent(widget, &event);
     QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, at);
 }
-
-inline void click_action(QMenu* menu, QAction* action)
-{
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-}
-
 
 inline QLineEdit* field_of(date_picker* picker) { return picker->findChild<QLineEdit*>(); }

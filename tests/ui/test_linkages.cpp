@@ -110,12 +110,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(activate_main_window());
         modal_steps steps;
-        steps.on_popup([](QWidget* popup) {
-            auto* menu = qobject_cast<QMenu*>(popup);
-            ASSERT_EQ(menu, form_main->menu_linkage);
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                              menu->actionGeometry(form_main->mo_linkage).center());
-        });
+        pick_menu_item(steps, form_main->menu_linkage, form_main->mo_linkage);
         steps.on_window(form_linkages, [step](QWidget*) { step(*form_linkages); });
         if (more)
             more(steps);

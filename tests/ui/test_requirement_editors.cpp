@@ -145,12 +145,7 @@ protected:
     static void remove_requirement()
     {
         modal_steps steps;
-        steps.on_popup([](QWidget* popup) {
-            auto* menu = qobject_cast<QMenu*>(popup);
-            ASSERT_EQ(menu, form_main->menu_requirements);
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                              menu->actionGeometry(form_main->mo_remove_requirement_).center());
-        });
+        pick_menu_item(steps, form_main->menu_requirements, form_main->mo_remove_requirement_);
         EXPECT_TRUE(steps.run([] {
             QWidget* viewport = list()->viewport();
             const QPoint at(10, 5);

@@ -53,7 +53,7 @@ protected:
         steps.on_popup([item](QWidget* popup) {
             auto* menu = qobject_cast<QMenu*>(popup);
             ASSERT_NE(menu, nullptr);
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+            click_action(menu, item);
         });
     }
     static void open_popup()

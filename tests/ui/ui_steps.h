@@ -1,9 +1,9 @@
 #pragma once
 // What every UI test shares: the windows started fresh for each case, the main
 // window made active for its short-cuts, how a user ends a dialog, a dialog shown
-// modally with a step, the lines of a list and a click on one of them, text typed
-// into a control, a window's labels and tab order, days as date-time values, and
-// fixture files read byte for byte.
+// modally with a step, a pop-up menu's item picked, the lines of a list and a click
+// on one of them, text typed into a control, a window's labels and tab order, days
+// as date-time values, and fixture files read byte for byte.
 
 #include "application_main.h"
 #include "conversions.h"
@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -171,6 +173,21 @@ inline void select_all_and_type(QWidget* control, const QString& text)
     QTest::mouseClick(control, Qt::LeftButton);
     QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(control, text);
+}
+
+inline void click_action(QMenu* menu, QAction* action)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+}
+
+// Step for the pop-up menu that comes up next: it must be expected; item is clicked.
+inline void pick_menu_item(modal_steps& steps, QMenu* expected, QAction* item)
+{
+    steps.on_popup([expected, item](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_EQ(menu, expected);
+        click_action(menu, item);
+    });
 }
 
 // Every text fits its label, and every label lies inside the window.
