@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 
 #include <limits>
 
@@ -128,11 +129,29 @@ void set_memo_text(QPlainTextEdit& memo, const std::string& text)
     memo.setPlainText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
+namespace {
+
+// Every line of a list box is 13 pixels high, whatever the style would give.
+class fixed_line_height : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+    }
+};
+
+} // namespace
+
 QListWidget* add_list_box(QWidget& parent, const char* component, const QRect& place)
 {
     auto* list = new QListWidget(&parent);
     list->setObjectName(QString::fromLatin1(component));
     list->setGeometry(place);
+    list->setFrameStyle(QFrame::Box | QFrame::Plain);  // flat: a single-line border without bevels
+    list->setItemDelegate(new fixed_line_height(list));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
     list->setUniformItemSizes(true);

@@ -50,8 +50,8 @@ QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place);
 // moves on to the next control.
 QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& place);
 
-// A list box with one line selected at a time, its lines in the order they were
-// added.
+// A flat list box with 13-pixel lines, one line selected at a time, its lines in the
+// order they were added.
 QListWidget* add_list_box(QWidget& parent, const char* component, const QRect& place);
 // The position of the selected line, or -1.
 int selected_row(const QListWidget& list);

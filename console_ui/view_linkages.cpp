@@ -15,7 +15,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QVariant>
 
 Tform_linkages* form_linkages = nullptr;
@@ -26,29 +25,6 @@ constexpr int window_width = 904;
 constexpr int window_height = 613;
 // The role under which a line of the source and destination lists holds its window.
 constexpr int window_role = Qt::UserRole;
-constexpr int line_height = 13;
-
-// Every line of the lists is line_height pixels high, whatever the style would give.
-class fixed_line_height : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), line_height};
-    }
-};
-
-// Flat: a single-line border without bevels.
-QListWidget* add_list(QWidget& parent, const char* component, const QRect& place)
-{
-    QListWidget* list = add_list_box(parent, component, place);
-    list->setFrameStyle(QFrame::Box | QFrame::Plain);
-    list->setItemDelegate(new fixed_line_height(list));
-    return list;
-}
-
 // Enter presses the focused button, or Ok when no button has the focus.
 QPushButton* add_button(QWidget& parent, const char* component, const QString& text, const QRect& place)
 {
@@ -102,11 +78,11 @@ Tform_linkages::Tform_linkages(QWidget* owner)
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/linkages.xpm")));
 
     Label1 = add_label(*this, "Label1", QStringLiteral("Source"), 32, 112);
-    listbox_source = add_list(*this, "listbox_source", QRect(32, 136, 313, 201));
+    listbox_source = add_list_box(*this, "listbox_source", QRect(32, 136, 313, 201));
     Label2 = add_label(*this, "Label2", QStringLiteral("Destination"), 472, 112);
-    listbox_destination = add_list(*this, "listbox_destination", QRect(472, 136, 313, 201));
+    listbox_destination = add_list_box(*this, "listbox_destination", QRect(472, 136, 313, 201));
     Label3 = add_label(*this, "Label3", QStringLiteral("Links"), 32, 368);
-    listbox_links = add_list(*this, "listbox_links", QRect(32, 392, 313, 153));
+    listbox_links = add_list_box(*this, "listbox_links", QRect(32, 392, 313, 153));
 
     btn_unlink = add_button(*this, "btn_unlink", QStringLiteral("Unlink"), QRect(368, 392, 75, 25));
     btn_view = add_button(*this, "btn_view", QStringLiteral("View"), QRect(368, 136, 75, 25));
