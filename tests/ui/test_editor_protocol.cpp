@@ -574,6 +574,12 @@ TEST(EditorProtocol, BaseWindows)
     EXPECT_EQ(list.btn_ok_->geometry(), QRect(744, 400, 75, 25));
     EXPECT_EQ(list.btn_cancel_->geometry(), QRect(656, 400, 75, 25));
     EXPECT_EQ(list.listbox->geometry(), QRect(96, 128, 473, 225));
+    // The list box is flat (a single-line border) with 13-pixel lines.
+    EXPECT_EQ(list.listbox->frameShape(), QFrame::Box);
+    EXPECT_EQ(list.listbox->frameShadow(), QFrame::Plain);
+    list.add_line("one");
+    list.add_line("two");
+    EXPECT_EQ(list.listbox->sizeHintForRow(0), 13);
     EXPECT_EQ(single.btn_ok->nextInFocusChain(), single.btn_cancel);
     EXPECT_EQ(list.btn_ok_->nextInFocusChain(), list.btn_cancel_);
     for (const char* name : {"Panel1", "Image1", "TitleLabel", "TitleDescriptionLabel", "btn_ok", "btn_cancel"})

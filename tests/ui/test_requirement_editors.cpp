@@ -286,7 +286,8 @@ TEST_F(requirement_editors, number_text_that_is_not_an_integer_is_stored_as_zero
     for (const auto& [text, stored] : cases) {
         SCOPED_TRACE(text);
         edit_requirement([text = text](Tform_requirement& d) {
-            select_all_and_type(d.number, QString::fromLatin1(text));
+            type_new_text(d.number, QString::fromLatin1(text));
+            EXPECT_EQ(d.number->text(), QString::fromLatin1(text));
             end_showing(&d, ending::ok_button);
         });
         EXPECT_EQ(requirement(0).get_number(), stored);
