@@ -88,27 +88,28 @@ void system_tracking::remove_first(List& list, const std::string& text, DisplayT
     erase_at(list, static_cast<int>(std::distance(list.begin(), it)));
 }
 
+template <class Action>
+void system_tracking::for_each_record(Action action)
+{
+    for (auto& r : requirement_list)
+        action(r);
+    for (auto& t : test_case_list)
+        action(t);
+    for (auto& m : meeting_list)
+        action(m);
+}
+
 // A removed record takes the links that designate it along: every record of the
 // project then holds only links a reload of the saved file would give it.
 void system_tracking::drop_links_to(const linkable* removed)
 {
     information.drop_links_to(removed);
-    for (auto& r : requirement_list)
-        r.drop_links_to(removed);
-    for (auto& t : test_case_list)
-        t.drop_links_to(removed);
-    for (auto& m : meeting_list)
-        m.drop_links_to(removed);
+    for_each_record([removed](linkable& record) { record.drop_links_to(removed); });
 }
 
 void system_tracking::attach_document()
 {
-    for (auto& r : requirement_list)
-        r.set_document(project_document);
-    for (auto& t : test_case_list)
-        t.set_document(project_document);
-    for (auto& m : meeting_list)
-        m.set_document(project_document);
+    for_each_record([this](linkable& record) { record.set_document(project_document); });
 }
 
 void system_tracking::build_registry()

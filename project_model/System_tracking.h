@@ -61,6 +61,9 @@ private:
     template <class List, class DisplayText>
     void remove_first(List& list, const std::string& text, DisplayText display_text);
     void drop_links_to(const linkable* removed);
+    // Every requirement, then every test case, then every meeting, in list order.
+    template <class Action>
+    void for_each_record(Action action);
     // Registry positions by record, for constant-time look-up.
     std::unordered_map<const linkable*, int> registry_positions_;
 };
