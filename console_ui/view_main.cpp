@@ -507,6 +507,7 @@ void Tform_main::mo_remove_meetingClick()
     tracking.remove_meeting(line->text(0).toStdString());
     delete line;
 }
+
 void Tform_main::mo_new_requirement_Click()
 {
     // A fresh requirement of this command's own: only Ok puts a copy of it into the
@@ -540,6 +541,7 @@ void Tform_main::mo_remove_requirement_Click()
     tracking.remove_requirement(line->text(0).toStdString());
     delete line;
 }
+
 void Tform_main::mo_add_test_case_Click()
 {
     // A test case of this command's own: only Ok puts a copy of it into the project,
@@ -572,6 +574,7 @@ void Tform_main::mo_remove_test_case_Click()
     tracking.remove_test_case(line->text(0).toStdString());
     delete line;
 }
+
 void Tform_main::mo_linkageClick()
 {
     // The lists here are not refreshed afterwards: a heading, title or date changed
