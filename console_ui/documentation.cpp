@@ -1,5 +1,6 @@
 #include "documentation.h"
 
+#include "kova_application.h"
 #include "platform_error.h"
 #include "xml_document.h"
 
@@ -7,23 +8,39 @@
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 #include <libxml/tree.h>
+#include <libxslt/imports.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <QApplication>
+#include <QProgressDialog>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 // Collects what libxml2 and libxslt report while one style sheet is parsed and
-// applied, so that it can be raised as the command's message.
+// applied, so that it can be raised as the command's message. A style sheet may
+// report without end (xsl:message in a loop): beyond a megabyte the rest is dropped.
 struct engine_messages {
+    static constexpr std::size_t kept = 1 << 20;
     std::string text;
+
+    void add(const std::string& part)
+    {
+        if (text.size() < kept)
+            text.append(part, 0, kept - text.size());
+    }
 
     static void generic(void* context, const char* format, ...)
     {
@@ -32,7 +49,7 @@ struct engine_messages {
         va_start(args, format);
         std::vsnprintf(buffer, sizeof buffer, format, args);
         va_end(args);
-        static_cast<engine_messages*>(context)->text += buffer;
+        static_cast<engine_messages*>(context)->add(buffer);
     }
 
     static void structured(void* context, const xmlError* error)
@@ -40,8 +57,8 @@ struct engine_messages {
         if (error && error->message) {
             auto* self = static_cast<engine_messages*>(context);
             if (error->file)
-                self->text += std::string(error->file) + ", line " + std::to_string(error->line) + ": ";
-            self->text += error->message;
+                self->add(std::string(error->file) + ", line " + std::to_string(error->line) + ": ");
+            self->add(error->message);
         }
     }
 
@@ -55,7 +72,8 @@ struct engine_messages {
     }
 };
 
-// Routes the engines' reports to messages for as long as it lives.
+// Routes the engines' reports to messages for as long as it lives. libxml2's handlers
+// belong to the thread that sets them: set them on the thread that runs the engine.
 class capture_messages {
 public:
     explicit capture_messages(engine_messages& messages)
@@ -77,7 +95,8 @@ public:
 // Style sheets may read files but may not write files, create folders or use the
 // network. The same preferences are the default for every transform, so that nothing
 // created by libxslt itself escapes them. Set up once, with the EXSLT extensions
-// (which style sheets commonly use).
+// (which style sheets commonly use), on the user-interface thread before any
+// transform runs: these settings are the engines' global ones.
 xsltSecurityPrefsPtr security_prefs()
 {
     static xsltSecurityPrefsPtr prefs = [] {
@@ -105,12 +124,11 @@ struct doc_deleter {
 struct context_deleter {
     void operator()(xsltTransformContextPtr p) const { xsltFreeTransformContext(p); }
 };
+using doc_ptr = std::unique_ptr<xmlDoc, doc_deleter>;
 
-std::unique_ptr<xsltStylesheet, stylesheet_deleter> load_style_sheet(const std::string& path)
+std::unique_ptr<xsltStylesheet, stylesheet_deleter> load_style_sheet(const std::string& path,
+                                                                     engine_messages& messages)
 {
-    security_prefs();  // in force before imports and includes are read
-    engine_messages messages;
-    capture_messages capture(messages);
     // Parsed as libxslt parses the style sheets it imports, entities of the style
     // sheet's DTD expanded, but never from the network.
     xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET);
@@ -129,36 +147,170 @@ std::unique_ptr<xsltStylesheet, stylesheet_deleter> load_style_sheet(const std::
     return std::unique_ptr<xsltStylesheet, stylesheet_deleter>(style);
 }
 
-std::string transform(xsltStylesheetPtr style, const xml_document& document)
-{
-    if (!document.raw())
-        throw platform_error("No active document");
-    // A copy: the document layer keeps its own bookkeeping in the live tree's nodes.
-    std::unique_ptr<xmlDoc, doc_deleter> source(xmlCopyDoc(document.raw(), 1));
-    if (!source)
-        throw platform_error("Out of memory while copying the document");
+// The user's request to stop a running transform. libxslt stops a transform whose
+// context is in the stopped state (it checks that state as it goes, the way it stops
+// on a fatal error or xsl:message terminate="yes").
+class cancellation {
+public:
+    void attach(xsltTransformContextPtr context)
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        context_ = context;
+        if (cancelled_)
+            context_->state = XSLT_STATE_STOPPED;
+    }
+    void detach()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        context_ = nullptr;
+    }
+    void cancel()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        cancelled_ = true;
+        if (context_)
+            context_->state = XSLT_STATE_STOPPED;
+    }
+    bool cancelled()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return cancelled_;
+    }
 
+private:
+    std::mutex lock_;
+    xsltTransformContextPtr context_ = nullptr;
+    bool cancelled_ = false;
+};
+
+int append_to_text(void* text, const char* bytes, int length)
+{
+    static_cast<std::string*>(text)->append(bytes, static_cast<std::size_t>(length));
+    return length;
+}
+
+// The result as UTF-8 text, whatever output encoding the style sheet names: the
+// result is text in the system's code page. The declaration of an XML or HTML result
+// names the encoding the text is really in. The result goes into the text piece by
+// piece, so that its size has no limit but memory.
+std::string result_text(xmlDocPtr result, xsltStylesheetPtr style, engine_messages& messages)
+{
+    // libxslt serialises in the encoding of the style sheet (the first of it and its
+    // imports that names one), and without one in UTF-8 with a declaration that names
+    // none. A style sheet that names another is given UTF-8 in its place; it was read
+    // for this run only.
+    const xmlChar* declared = nullptr;
+    for (xsltStylesheetPtr s = style; s && !declared; s = xsltNextImport(s))
+        declared = s->encoding;
+    const auto* utf8 = reinterpret_cast<const xmlChar*>("UTF-8");
+    if (declared && xmlStrcasecmp(declared, utf8) != 0) {
+        xmlFree(style->encoding);
+        style->encoding = xmlStrdup(utf8);
+    }
+    std::string text;
+    // No encoder: the buffer receives libxml2's own UTF-8.
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(&append_to_text, nullptr, &text, nullptr);
+    if (!buffer)
+        throw platform_error("Out of memory while writing the transformation's result");
+    xsltSaveResultTo(buffer, result, style);
+    xmlOutputBufferFlush(buffer);
+    const bool failed = buffer->error != 0;
+    xmlOutputBufferClose(buffer);
+    if (failed)
+        throw platform_error(messages.message("The transformation's result could not be written"));
+    return text;
+}
+
+// The documentation's lines: source (a copy of the project document, owned by the
+// run; null when there is none) transformed by the style sheet at style_sheet, the
+// four replacements made. Runs on its own thread; returns nothing once the run has
+// been cancelled.
+std::vector<std::string> transform(doc_ptr source, const std::string& style_sheet, cancellation& stop)
+{
     engine_messages messages;
     capture_messages capture(messages);
+    auto style = load_style_sheet(style_sheet, messages);
+    if (!source)
+        throw platform_error("No active document");
     std::unique_ptr<xsltTransformContext, context_deleter> context(
-        xsltNewTransformContext(style, source.get()));
+        xsltNewTransformContext(style.get(), source.get()));
     if (!context)
         throw platform_error(messages.message("The transformation could not be started"));
     xsltSetCtxtSecurityPrefs(security_prefs(), context.get());
     xsltSetTransformErrorFunc(context.get(), &messages, &engine_messages::generic);
 
-    std::unique_ptr<xmlDoc, doc_deleter> result(
-        xsltApplyStylesheetUser(style, source.get(), nullptr, nullptr, nullptr, context.get()));
+    stop.attach(context.get());
+    doc_ptr result(xsltApplyStylesheetUser(style.get(), source.get(), nullptr, nullptr, nullptr,
+                                           context.get()));
+    stop.detach();
+    if (stop.cancelled())
+        return {};
     if (!result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED)
         throw platform_error(messages.message("The transformation failed"));
+    return split_lines(rewrite_result(result_text(result.get(), style.get(), messages)));
+}
 
-    xmlChar* bytes = nullptr;
-    int length = 0;
-    if (xsltSaveResultToString(&bytes, &length, result.get(), style) != 0)
-        throw platform_error(messages.message("The transformation's result could not be written"));
-    std::string text = bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)) : std::string();
-    xmlFree(bytes);
-    return text;
+// A transform that ends quickly shows no window; after this long the progress window
+// comes up, from which the user may cancel it.
+constexpr std::chrono::milliseconds quiet_time(300);
+
+// Runs transform on a thread of its own while this thread keeps the windows alive.
+// The progress window is modal, so the user cannot start another command meanwhile.
+// False when the user cancelled: the transform has then been stopped and lines is
+// left empty.
+bool run_transform(doc_ptr source, const std::string& style_sheet, std::vector<std::string>& lines)
+{
+    QProgressDialog progress(QStringLiteral("Generating documentation..."), QStringLiteral("Cancel"),
+                             0, 0, QApplication::activeWindow());
+    progress.setObjectName(QStringLiteral("documentation_progress"));
+    progress.setWindowTitle(QString::fromUtf8(application_title));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+
+    cancellation stop;
+    std::exception_ptr error;
+    std::mutex lock;
+    std::condition_variable ended_signal;
+    bool ended = false;
+    std::thread worker([&, source = std::move(source)]() mutable {
+        try {
+            lines = transform(std::move(source), style_sheet, stop);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ended = true;
+        }
+        ended_signal.notify_all();
+        // Ends the progress window's showing, if it has one; dropped with the window.
+        QMetaObject::invokeMethod(&progress, [&progress] { progress.accept(); }, Qt::QueuedConnection);
+    });
+
+    bool quick = false;
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        quick = ended_signal.wait_for(hold, quiet_time, [&] { return ended; });
+    }
+    if (!quick) {
+        QApplication::changeOverrideCursor(Qt::BusyCursor);
+        progress.exec();
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+        // The window ends on its own when the transform has ended; any other ending
+        // (Cancel, Esc, the close box) cancels it.
+        std::lock_guard<std::mutex> hold(lock);
+        if (!ended)
+            stop.cancel();
+    }
+    worker.join();
+    if (stop.cancelled()) {
+        lines.clear();
+        return false;
+    }
+    if (error)
+        std::rethrow_exception(error);
+    return true;
 }
 
 void replace_all(std::string& text, const std::string& searched, const std::string& replacement)
@@ -215,11 +367,22 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
         throw platform_error(format_text("Cannot create file %s", path));
 }
 
-void generate_documentation(const xml_document& document, const std::string& style_sheet,
+bool generate_documentation(const xml_document& document, const std::string& style_sheet,
                             const std::string& output)
 {
+    busy_cursor busy;
     security_prefs();
-    auto style = load_style_sheet(style_sheet);
-    const std::string text = rewrite_result(transform(style.get(), document));
-    write_lines(output, split_lines(text));
+    // A copy for the transform's thread: the document layer keeps its own bookkeeping
+    // in the live tree's nodes, and the project may change once the run is over.
+    doc_ptr source;
+    if (document.raw()) {
+        source.reset(xmlCopyDoc(document.raw(), 1));
+        if (!source)
+            throw platform_error("Out of memory while copying the document");
+    }
+    std::vector<std::string> lines;
+    if (!run_transform(std::move(source), style_sheet, lines))
+        return false;
+    write_lines(output, lines);
+    return true;
 }

@@ -50,7 +50,7 @@ void editor_protocol::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        run_command([this] { FormShow(); });
 }
 
 void editor_protocol::keyPressEvent(QKeyEvent* event)

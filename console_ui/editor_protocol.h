@@ -6,6 +6,8 @@
 // drops the snapshot. The record and its snapshot come from record_editor
 // (record_editor.h).
 
+#include "kova_application.h"  // as_command, for the editors' buttons
+
 #include <QDialog>
 
 class QKeyEvent;

@@ -3,6 +3,8 @@
 #include "platform_error.h"
 #include "prompts.h"
 
+#include <QCursor>
+
 const char* const application_title = "KOVA";
 
 kova_application::kova_application(int& argc, char** argv) : QApplication(argc, argv)
@@ -13,6 +15,7 @@ kova_application::kova_application(int& argc, char** argv) : QApplication(argc, 
 
 bool kova_application::notify(QObject* receiver, QEvent* event)
 {
+    // The last resort: commands catch their own errors (run_command).
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -43,3 +46,20 @@ void show_exception(const std::exception_ptr& error)
 {
     show_error_message(exception_display_text(exception_message(error)), application_title);
 }
+
+void run_command(const std::function<void()>& command)
+{
+    std::exception_ptr error;
+    try {
+        command();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // Shown outside the handler, once the command's own objects are gone.
+    if (error)
+        show_exception(error);
+}
+
+busy_cursor::busy_cursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+busy_cursor::~busy_cursor() { QApplication::restoreOverrideCursor(); }

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 qt_prompts qt_dialogs;
@@ -109,10 +111,49 @@ bool qt_prompts::input_query(const std::string& caption, const std::string& prom
     return true;
 }
 
+QString readable_part(const QString& text)
+{
+    const QStringList lines = text.split('\n');
+    QStringList shown;
+    qsizetype characters = 0;
+    bool cut = false;
+    for (QString line : lines) {
+        if (shown.size() == readable_lines || characters >= readable_characters) {
+            cut = true;
+            break;
+        }
+        if (line.endsWith('\r'))
+            line.chop(1);
+        qsizetype room = std::min(readable_line_length, readable_characters - characters);
+        if (line.size() > room) {
+            // Not between the two halves of a character outside the basic plane.
+            if (room > 0 && line[room - 1].isHighSurrogate())
+                --room;
+            line = line.left(room) + QStringLiteral("...");
+            cut = true;
+        }
+        characters += line.size();
+        shown << line;
+    }
+    if (!cut)
+        return text;
+    const qsizetype left_out = lines.size() - shown.size();
+    shown << QString();
+    if (left_out == 0)
+        shown << QStringLiteral("(The rest of the message was left out.)");
+    else if (left_out == 1)
+        shown << QStringLiteral("(The rest of the message, 1 more line, was left out.)");
+    else
+        shown << QStringLiteral("(The rest of the message, %1 more lines, was left out.)").arg(left_out);
+    return shown.join('\n');
+}
+
 void qt_prompts::show_error(const std::string& text, const std::string& caption)
 {
-    QMessageBox box(QMessageBox::Critical, q(caption), q(text), QMessageBox::Ok,
+    // Plain text: a message is never read as markup.
+    QMessageBox box(QMessageBox::Critical, q(caption), readable_part(q(text)), QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -4,6 +4,8 @@
 // installed implementation, which is Qt's own dialogs unless a test has installed
 // scripted answers (scripted_prompts).
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,15 @@ bool PromptForFileName(std::string& file_name, const std::string& filter,
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 // The application's error message box (caption, one OK button, error icon).
 void show_error_message(const std::string& text, const std::string& caption);
+
+// What the message box shows of a long text (an engine's report may run to thousands
+// of lines): at most readable_lines lines and readable_characters characters in all,
+// a line longer than readable_line_length cut with "...", and then a line saying that
+// the rest was left out. A shorter text is shown whole.
+inline constexpr qsizetype readable_lines = 12;
+inline constexpr qsizetype readable_line_length = 160;
+inline constexpr qsizetype readable_characters = 1000;
+QString readable_part(const QString& text);
 
 // Qt's dialogs.
 class qt_prompts : public prompts {

@@ -20,9 +20,9 @@ attendance_list_editor::attendance_list_editor(list_of_meeting names, const text
     Label1->adjustSize();
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/attendance.xpm")));
 
-    connect(btn_add_, &QPushButton::clicked, this, &attendance_list_editor::btn_add_Click);
-    connect(btn_edit_, &QPushButton::clicked, this, &attendance_list_editor::btn_edit_Click);
-    connect(btn_remove_, &QPushButton::clicked, this, &attendance_list_editor::btn_remove_Click);
+    connect(btn_add_, &QPushButton::clicked, this, as_command(this, &attendance_list_editor::btn_add_Click));
+    connect(btn_edit_, &QPushButton::clicked, this, as_command(this, &attendance_list_editor::btn_edit_Click));
+    connect(btn_remove_, &QPushButton::clicked, this, as_command(this, &attendance_list_editor::btn_remove_Click));
 }
 
 void attendance_list_editor::load_record()

@@ -20,9 +20,9 @@ condition_list_editor::condition_list_editor(const condition_list_kind& kind, QW
     Label1->adjustSize();
     Image1->setPixmap(QPixmap(QString::fromLatin1(kind.picture)));
 
-    connect(btn_add_, &QPushButton::clicked, this, &condition_list_editor::btn_add_Click);
-    connect(btn_edit_, &QPushButton::clicked, this, &condition_list_editor::btn_edit_Click);
-    connect(btn_remove_, &QPushButton::clicked, this, &condition_list_editor::btn_remove_Click);
+    connect(btn_add_, &QPushButton::clicked, this, as_command(this, &condition_list_editor::btn_add_Click));
+    connect(btn_edit_, &QPushButton::clicked, this, as_command(this, &condition_list_editor::btn_edit_Click));
+    connect(btn_remove_, &QPushButton::clicked, this, as_command(this, &condition_list_editor::btn_remove_Click));
 }
 
 void condition_list_editor::load_record()

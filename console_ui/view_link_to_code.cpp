@@ -33,9 +33,9 @@ Tform_link_to_code::Tform_link_to_code(QWidget* owner)
     Label1->setText(QStringLiteral("Source code items linked to this requirement"));
     Label1->adjustSize();
 
-    connect(btn_add_, &QPushButton::clicked, this, &Tform_link_to_code::btn_addClick);
-    connect(btn_edit_, &QPushButton::clicked, this, &Tform_link_to_code::btn_editClick);
-    connect(btn_remove_, &QPushButton::clicked, this, &Tform_link_to_code::btn_removeClick);
+    connect(btn_add_, &QPushButton::clicked, this, as_command(this, &Tform_link_to_code::btn_addClick));
+    connect(btn_edit_, &QPushButton::clicked, this, as_command(this, &Tform_link_to_code::btn_editClick));
+    connect(btn_remove_, &QPushButton::clicked, this, as_command(this, &Tform_link_to_code::btn_removeClick));
 }
 
 void Tform_link_to_code::load_record()

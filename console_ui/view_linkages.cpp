@@ -2,6 +2,7 @@
 
 #include "conversions.h"
 #include "editor_window.h"
+#include "kova_application.h"
 #include "view_meeting_minutes.h"
 #include "view_requirement.h"
 #include "view_test_case.h"
@@ -101,12 +102,12 @@ Tform_linkages::Tform_linkages(QWidget* owner)
     // links: Unlink removes by the position of a links line, so the links list must
     // never belong to another source than the one selected. A click on the line that
     // is already selected shows its links afresh too (labels changed through View).
-    connect(listbox_source, &QListWidget::itemSelectionChanged, this, &Tform_linkages::listbox_sourceClick);
-    connect(listbox_source, &QListWidget::itemClicked, this, &Tform_linkages::listbox_sourceClick);
-    connect(btn_view, &QPushButton::clicked, this, &Tform_linkages::btn_viewClick);
-    connect(btn_link, &QPushButton::clicked, this, &Tform_linkages::btn_linkClick);
-    connect(btn_unlink, &QPushButton::clicked, this, &Tform_linkages::btn_unlinkClick);
-    connect(btn_ok, &QPushButton::clicked, this, &Tform_linkages::btn_okClick);
+    connect(listbox_source, &QListWidget::itemSelectionChanged, this, as_command(this, &Tform_linkages::listbox_sourceClick));
+    connect(listbox_source, &QListWidget::itemClicked, this, as_command(this, &Tform_linkages::listbox_sourceClick));
+    connect(btn_view, &QPushButton::clicked, this, as_command(this, &Tform_linkages::btn_viewClick));
+    connect(btn_link, &QPushButton::clicked, this, as_command(this, &Tform_linkages::btn_linkClick));
+    connect(btn_unlink, &QPushButton::clicked, this, as_command(this, &Tform_linkages::btn_unlinkClick));
+    connect(btn_ok, &QPushButton::clicked, this, as_command(this, &Tform_linkages::btn_okClick));
 }
 
 Tform_linkages::~Tform_linkages()
@@ -250,7 +251,7 @@ void Tform_linkages::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        run_command([this] { FormShow(); });
 }
 
 void Tform_linkages::keyPressEvent(QKeyEvent* event)

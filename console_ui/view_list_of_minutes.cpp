@@ -21,9 +21,9 @@ Tform_list_of_minutes::Tform_list_of_minutes(QWidget* owner)
     Label1->adjustSize();
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/minutes.xpm")));
 
-    connect(btn_add_, &QPushButton::clicked, this, &Tform_list_of_minutes::btn_add_Click);
-    connect(btn_edit_, &QPushButton::clicked, this, &Tform_list_of_minutes::btn_edit_Click);
-    connect(btn_remove_, &QPushButton::clicked, this, &Tform_list_of_minutes::btn_remove_Click);
+    connect(btn_add_, &QPushButton::clicked, this, as_command(this, &Tform_list_of_minutes::btn_add_Click));
+    connect(btn_edit_, &QPushButton::clicked, this, as_command(this, &Tform_list_of_minutes::btn_edit_Click));
+    connect(btn_remove_, &QPushButton::clicked, this, as_command(this, &Tform_list_of_minutes::btn_remove_Click));
 }
 
 void Tform_list_of_minutes::load_record()

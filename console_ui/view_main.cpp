@@ -4,6 +4,7 @@
 #include "conversions.h"
 #include "documentation.h"
 #include "editor_window.h"
+#include "kova_application.h"
 #include "platform_error.h"
 #include "prompts.h"
 #include "view_meeting_minutes.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 Tform_main* form_main = nullptr;
 
@@ -92,7 +94,7 @@ void Tform_main::build_menus()
         if (!shortcut.isEmpty())
             action->setShortcut(shortcut);
         if (handler)
-            connect(action, &QAction::triggered, this, handler);
+            connect(action, &QAction::triggered, this, as_command(this, handler));
     };
     auto submenu = [](QMenu* parent, QMenu*& menu, const char* name, const char* caption) {
         menu = parent->addMenu(caption);
@@ -384,7 +386,7 @@ void Tform_main::showEvent(QShowEvent* event)
         shown_ = true;
         // Run from the event loop, once the window is on the screen, so that a message
         // about the file comes up over the window rather than before it.
-        QTimer::singleShot(0, this, &Tform_main::FormShow);
+        QTimer::singleShot(0, this, as_command(this, &Tform_main::FormShow));
     }
 }
 
@@ -392,7 +394,21 @@ void Tform_main::FormShow()
 {
     if (ParamCount() < 1)
         return;
+    busy_cursor busy;
+    paint_now();
     load_project(ParamStr(1));
+}
+
+void Tform_main::paint_now()
+{
+    // Until the platform has put the window on the screen there is nothing to paint
+    // on; a window that never comes is not waited for longer than a second.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(1000);
+    while (windowHandle() && !windowHandle()->isExposed() && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    repaint();
 }
 
 void Tform_main::mo_file_saveClick()
@@ -409,6 +425,7 @@ void Tform_main::mo_file_saveClick()
 
 void Tform_main::save_project()
 {
+    busy_cursor busy;
     tracking.project_document = &document;
     tracking.attach_document();
     tracking.write_xml();
@@ -430,6 +447,7 @@ void Tform_main::load_project(const std::string& path)
     // fresh record lists; only when both have worked does anything of the window
     // change. Until then the previous tree and records are kept aside, unmoved, so
     // that links and the project details' cached node stay valid when they come back.
+    busy_cursor busy;
     xml_document loaded;
     loaded.load_from_file(path);
     document.swap(loaded);

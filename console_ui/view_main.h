@@ -127,6 +127,8 @@ protected:
 private:
     // The command-line open: runs when the window is first shown.
     void FormShow();
+    // Paints the window at once, before a long command holds up the event loop.
+    void paint_now();
     void build_menus();
     void build_layout();
     QTreeWidget* make_list(const char* name, const char* picture, QMenu* popup);

@@ -63,8 +63,8 @@ Tform_meeting_item::Tform_meeting_item(QWidget* owner)
     setTabOrder(completed, due_by);
     setTabOrder(due_by, completed_on);
 
-    connect(mo_today, &QAction::triggered, this, &Tform_meeting_item::mo_todayClick);
-    connect(mo_today_2, &QAction::triggered, this, &Tform_meeting_item::mo_today_2Click);
+    connect(mo_today, &QAction::triggered, this, as_command(this, &Tform_meeting_item::mo_todayClick));
+    connect(mo_today_2, &QAction::triggered, this, as_command(this, &Tform_meeting_item::mo_today_2Click));
 }
 
 void Tform_meeting_item::load_record()

@@ -44,10 +44,10 @@ Tform_meeting_minutes::Tform_meeting_minutes(QWidget* owner)
     setTabOrder(btn_present, btn_absent);
     setTabOrder(btn_absent, btn_minutes);
 
-    connect(btn_present, &QPushButton::clicked, this, &Tform_meeting_minutes::btn_presentClick);
-    connect(btn_absent, &QPushButton::clicked, this, &Tform_meeting_minutes::btn_absentClick);
-    connect(btn_minutes, &QPushButton::clicked, this, &Tform_meeting_minutes::btn_minutesClick);
-    connect(mo_today, &QAction::triggered, this, &Tform_meeting_minutes::mo_todayClick);
+    connect(btn_present, &QPushButton::clicked, this, as_command(this, &Tform_meeting_minutes::btn_presentClick));
+    connect(btn_absent, &QPushButton::clicked, this, as_command(this, &Tform_meeting_minutes::btn_absentClick));
+    connect(btn_minutes, &QPushButton::clicked, this, as_command(this, &Tform_meeting_minutes::btn_minutesClick));
+    connect(mo_today, &QAction::triggered, this, as_command(this, &Tform_meeting_minutes::mo_todayClick));
 }
 
 void Tform_meeting_minutes::load_record()

@@ -40,7 +40,7 @@ Tform_requirement::Tform_requirement(QWidget* owner)
 
     btn_link_source_code_ = add_editor_button(*this, QStringLiteral("btn_link_source_code_"),
                                               QStringLiteral("Link To Code"), QRect(576, 216, 107, 25));
-    connect(btn_link_source_code_, &QPushButton::clicked, this, &Tform_requirement::btn_link_source_code_Click);
+    connect(btn_link_source_code_, &QPushButton::clicked, this, as_command(this, &Tform_requirement::btn_link_source_code_Click));
 
     setTabOrder(btn_cancel, number);
     setTabOrder(number, heading);

@@ -49,9 +49,9 @@ Tform_test_case::Tform_test_case(QWidget* owner)
     setTabOrder(btn_pre_conditions_, btn_post_conditions_);
     setTabOrder(btn_post_conditions_, btn_steps_);
 
-    connect(btn_pre_conditions_, &QPushButton::clicked, this, &Tform_test_case::btn_pre_conditions_Click);
-    connect(btn_post_conditions_, &QPushButton::clicked, this, &Tform_test_case::btn_post_conditions_Click);
-    connect(btn_steps_, &QPushButton::clicked, this, &Tform_test_case::btn_steps_Click);
+    connect(btn_pre_conditions_, &QPushButton::clicked, this, as_command(this, &Tform_test_case::btn_pre_conditions_Click));
+    connect(btn_post_conditions_, &QPushButton::clicked, this, as_command(this, &Tform_test_case::btn_post_conditions_Click));
+    connect(btn_steps_, &QPushButton::clicked, this, as_command(this, &Tform_test_case::btn_steps_Click));
 }
 
 void Tform_test_case::load_record()

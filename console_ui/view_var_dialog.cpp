@@ -30,8 +30,8 @@ Tform_var_dialog::Tform_var_dialog(QWidget* owner)
     setTabOrder(btn_ok, btn_cancel);
     escape_button = btn_cancel;
 
-    connect(btn_ok, &QPushButton::clicked, this, &Tform_var_dialog::btn_okClick);
-    connect(btn_cancel, &QPushButton::clicked, this, &Tform_var_dialog::btn_cancelClick);
+    connect(btn_ok, &QPushButton::clicked, this, as_command(this, &Tform_var_dialog::btn_okClick));
+    connect(btn_cancel, &QPushButton::clicked, this, as_command(this, &Tform_var_dialog::btn_cancelClick));
 }
 
 void Tform_var_dialog::resize_window(int width, int height, QPoint ok_place, QPoint cancel_place)

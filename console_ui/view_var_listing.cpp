@@ -51,8 +51,8 @@ Tform_var_listing::Tform_var_listing(QWidget* owner)
     setTabOrder(btn_edit_, btn_remove_);
     escape_button = btn_cancel_;
 
-    connect(btn_ok_, &QPushButton::clicked, this, &Tform_var_listing::btn_ok_Click);
-    connect(btn_cancel_, &QPushButton::clicked, this, &Tform_var_listing::btn_cancel_Click);
+    connect(btn_ok_, &QPushButton::clicked, this, as_command(this, &Tform_var_listing::btn_ok_Click));
+    connect(btn_cancel_, &QPushButton::clicked, this, as_command(this, &Tform_var_listing::btn_cancel_Click));
 }
 
 // The line keeps the text it was given, so that an editor that writes its entries

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -271,6 +276,138 @@ TEST_F(documentation, a_style_sheet_that_writes_a_file_is_refused)
         EXPECT_FALSE(std::filesystem::exists(output));
         EXPECT_FALSE(std::filesystem::exists(temp(r.would_write)));
     }
+}
+
+// Whatever encoding a style sheet names for its output, the file holds UTF-8 text;
+// a declaration in the result names the encoding the text is really in.
+TEST_F(documentation, writes_utf8_whatever_encoding_the_style_sheet_names)
+{
+    load(fixture("ui_project.kva"));
+    struct row {
+        const char* style_sheet;
+        std::string expected;
+    };
+    const row rows[] = {
+        {"doc_encoding_utf16_text.xsl",
+         "Zeta login\r\nAlpha export\r\nZeta login\r\nCaf\xc3\xa9 \xe2\x82\xac\r\n"},
+        {"doc_encoding_latin1_text.xsl", "Caf\xc3\xa9 Alpha project\r\n"},
+        // The encoding named by an imported style sheet.
+        {"doc_encoding_imported.xsl", "Caf\xc3\xa9 Alpha project\r\n"},
+        {"doc_encoding_latin1_xml.xsl",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<name>Caf\xc3\xa9 Alpha project</name>\r\n"},
+        {"doc_encoding_latin1_html.xsl",
+         "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\r\n"
+         "<title>Caf\xc3\xa9</title>\r\n</head>\r\n<body><p>Caf\xc3\xa9 \xe2\x82\xac</p></body>\r\n</html>\r\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.style_sheet);
+        answers.messages.clear();
+        const std::string output = temp(std::string(r.style_sheet) + ".out");
+        generate(fixture(r.style_sheet), output);
+        EXPECT_TRUE(answers.messages.empty()) << answers.messages.back().text;
+        EXPECT_EQ(read_bytes(output), r.expected);
+    }
+}
+
+// A transform that never ends: the window stays alive behind a progress window whose
+// Cancel, Esc or close box stops it. A cancelled run writes nothing and reports
+// nothing; the busy cursor goes with it.
+TEST_F(documentation, a_transform_that_never_ends_can_be_cancelled)
+{
+    load(fixture("ui_project.kva"));
+    const std::string output = temp("out.txt");
+    for (ending how : {ending::cancel_button, ending::escape, ending::close_box}) {
+        SCOPED_TRACE(ending_name(how));
+        QString title, label;
+        bool busy = false;
+        bool main_window_shown = false;
+        modal_steps steps(std::chrono::seconds(5));
+        steps.on_modal<QProgressDialog>([&](QProgressDialog* progress) {
+            title = progress->windowTitle();
+            label = progress->labelText();
+            busy = QApplication::overrideCursor() != nullptr;
+            main_window_shown = form_main->isVisible();
+            switch (how) {
+            case ending::cancel_button: {
+                auto* cancel = progress->findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                EXPECT_EQ(cancel->text().toStdString(), "Cancel");
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                break;
+            }
+            case ending::escape:
+                QTest::keyClick(progress, Qt::Key_Escape);
+                break;
+            default:
+                progress->close();
+                break;
+            }
+        });
+        answers.answer_file(fixture("doc_never_ends.xsl"));
+        answers.answer_file(output);
+        run_from_main_window(steps, [] { QTest::keyClick(form_main, Qt::Key_G, Qt::ControlModifier); });
+        EXPECT_EQ(title.toStdString(), "KOVA");
+        EXPECT_EQ(label.toStdString(), "Generating documentation...");
+        EXPECT_TRUE(busy);
+        EXPECT_TRUE(main_window_shown);
+        EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_TRUE(answers.messages.empty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    // The program goes on.
+    ASSERT_NO_FATAL_FAILURE(activate_main_window());
+    generate(fixture("doc_lines.xsl"), output);
+    EXPECT_EQ(read_bytes(output), "Zeta login\r\nAlpha export\r\nZeta login\r\n");
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+// A style sheet's long report (2,000 lines of xsl:message before it stops) comes up in
+// a message box that fits the screen: its first lines, then a line saying that the
+// rest was left out.
+TEST_F(documentation, a_long_engine_report_is_shown_in_part)
+{
+    load(fixture("ui_project.kva"));
+    QString text, title;
+    int height = 0;
+    Qt::TextFormat format = Qt::AutoText;
+    modal_steps steps;
+    steps.on_modal<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        title = box->windowTitle();
+        format = box->textFormat();
+        height = box->frameGeometry().height();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    // The file prompts answered at once; the message box is Qt's own.
+    struct answer_files_then_real_box : qt_prompts {
+        std::vector<std::string> files;
+        bool prompt_for_file_name(std::string& file_name, const std::string&, const std::string&,
+                                  const std::string&, const std::string&, bool) override
+        {
+            file_name = files.front();
+            files.erase(files.begin());
+            return true;
+        }
+    } prompts_here;
+    const std::string output = temp("out.txt");
+    prompts_here.files = {fixture("doc_long_report.xsl"), output};
+    prompts* previous = install_prompts(&prompts_here);
+    run_from_main_window(steps, [] { QTest::keyClick(form_main, Qt::Key_G, Qt::ControlModifier); });
+    install_prompts(previous);
+
+    EXPECT_EQ(title.toStdString(), "KOVA");
+    EXPECT_EQ(format, Qt::PlainText);
+    const QStringList lines = text.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.front().toStdString(),
+              "Report line 1: checked a record of the project and found nothing amiss.");
+    EXPECT_LE(lines.size(), readable_lines + 2);
+    EXPECT_TRUE(QRegularExpression("^\\(The rest of the message, \\d+ more lines, was left out\\.\\)$")
+                    .match(lines.back())
+                    .hasMatch())
+        << lines.back().toStdString();
+    EXPECT_LE(height, form_main->screen()->availableGeometry().height()) << height;
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 TEST(documentation_text, four_replacements_in_order)

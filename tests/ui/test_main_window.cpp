@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -702,6 +703,110 @@ TEST_F(main_window, add_tree_node_appends_without_changing_the_selection)
     form_main->add_tree_node(list, "third");
     EXPECT_EQ(lines_of(list), (std::vector<std::string>{"first", "second", "third"}));
     EXPECT_EQ(Tform_main::selected_line(list), list->topLevelItem(0));
+}
+
+// What a command throws is caught where the command is called, not by the
+// application object: triggered straight from code, with no event being delivered,
+// the command still ends in the message box and nothing reaches the caller.
+TEST_F(main_window, a_command_shows_its_own_error)
+{
+    start();
+    struct row {
+        const char* name;
+        QAction* action;
+        std::vector<std::string> files;
+        std::string message_part;
+    };
+    const row rows[] = {
+        {"documentation", form_main->mo_system_generate_documentation,
+         {fixture("doc_lines.xsl"), temp("out.txt")}, "No active document."},
+        {"load", form_main->mo_file_load, {fixture("ui_missing.kva")}, "ui_missing.kva"},
+        {"save", form_main->mo_file_save, {temp("no_such_folder/x.kva")}, "x.kva"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        answers.messages.clear();
+        for (const std::string& file : r.files)
+            answers.answer_file(file);
+        EXPECT_NO_THROW(r.action->trigger());
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_EQ(answers.messages[0].caption, "KOVA");
+        EXPECT_NE(answers.messages[0].text.find(r.message_part), std::string::npos)
+            << answers.messages[0].text;
+    }
+    EXPECT_TRUE(form_main->isVisible());
+}
+
+// Prompts that note whether the busy cursor is shown when a message comes up.
+struct cursor_at_messages : scripted_prompts {
+    std::vector<bool> busy;
+    void show_error(const std::string& text, const std::string& caption) override
+    {
+        busy.push_back(QApplication::overrideCursor() != nullptr);
+        scripted_prompts::show_error(text, caption);
+    }
+};
+
+// Load, save and the command-line open show the busy cursor while they run; it is
+// gone before an error's message box comes up, and after the command.
+TEST_F(main_window, busy_cursor_is_gone_before_a_message_and_after_a_command)
+{
+    set_command_line({fixture("ui_bad_date.kva")});
+    cursor_at_messages prompts_here;
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts_here.messages.empty(); }, 2000));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    prompts_here.answer_file(fixture("ui_broken.kva"));
+    key(Qt::Key_F3);
+    prompts_here.answer_file(temp("no_such_folder/x.kva"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(prompts_here.busy, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(prompts_here.messages.size(), 3u);
+
+    prompts_here.answer_file(fixture("ui_project.kva"));
+    key(Qt::Key_F3);
+    form_main->file_name = temp("saved.kva");
+    key(Qt::Key_F2);
+    EXPECT_TRUE(std::filesystem::exists(temp("saved.kva")));
+    EXPECT_EQ(prompts_here.messages.size(), 3u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The window is on the screen, painted with its empty lists and the busy cursor,
+// before the command-line open reads the file (a large project takes a while).
+TEST_F(main_window, command_line_open_paints_the_window_before_loading)
+{
+    const std::string path = fixture("ui_project.kva");
+    set_command_line({path});
+    struct first_paint : QObject {
+        bool painted = false;
+        bool loaded_then = false;
+        bool busy_then = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !painted && form_main &&
+                (watched == form_main || form_main->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+                painted = true;
+                loaded_then = !form_main->file_name.empty();
+                busy_then = QApplication::overrideCursor() &&
+                            QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !form_main->file_name.empty(); }, 2000));
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.painted);
+    EXPECT_FALSE(watch.loaded_then);
+    EXPECT_TRUE(watch.busy_then);
+    EXPECT_EQ(form_main->status_text(), " Project was loaded from " + path);
+    EXPECT_EQ(lines_of(form_main->tree_requirements),
+              (std::vector<std::string>{"Zeta login", "Alpha export", "Zeta login"}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(answers.messages.empty());
 }
 
 TEST(exception_display, appends_a_full_stop_after_characters_that_sort_after_it)

@@ -191,4 +191,70 @@ TEST_F(real_prompts, text_query_takes_at_most_255_characters)
     EXPECT_EQ(value, std::string(255, 'x'));
 }
 
+// The message box shows a long text in part: its first lines, each cut to a
+// readable length, then a line saying that the rest was left out.
+TEST(message_box_text, a_long_text_is_shown_in_part)
+{
+    auto numbered = [](int count, int length) {
+        QStringList lines;
+        for (int i = 1; i <= count; ++i)
+            lines << QString::number(i).leftJustified(length, 'x');
+        return lines;
+    };
+    const QString note_for_many = QStringLiteral("(The rest of the message, %1 more lines, was left out.)");
+    struct row {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const QString long_line(readable_line_length + 1, 'y');
+    // Lines of full length: the characters run out before the lines do, within a line.
+    const QString wide(readable_line_length, 'w');
+    const qsizetype whole = readable_characters / readable_line_length;
+    const qsizetype rest = readable_characters % readable_line_length;
+    ASSERT_GT(rest, 0);
+    const QString characters_run_out = QStringList(whole, wide).join('\n') + "\n" + wide.left(rest) +
+                                       "...\n\n" + note_for_many.arg(10 - whole - 1);
+    const row rows[] = {
+        {"short", "File not found.", "File not found."},
+        {"empty", "", ""},
+        {"as many lines as are shown", numbered(readable_lines, 10).join('\n'),
+         numbered(readable_lines, 10).join('\n')},
+        {"one line more", numbered(readable_lines + 1, 10).join('\n'),
+         numbered(readable_lines, 10).join('\n') +
+             "\n\n(The rest of the message, 1 more line, was left out.)"},
+        {"a report of 2,000 lines", numbered(2000, 70).join("\r\n"),
+         numbered(readable_lines, 70).join('\n') + "\n\n" + note_for_many.arg(2000 - readable_lines)},
+        {"a line too long", "first\n" + long_line,
+         "first\n" + long_line.left(readable_line_length) + "...\n\n(The rest of the message was left out.)"},
+        {"too many characters", QStringList(10, wide).join('\n'), characters_run_out},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(readable_part(r.text).toStdString(), r.shown.toStdString()) << r.name;
+    // A character outside the basic plane is not cut in two.
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const QString cut = readable_part(QString(readable_line_length - 1, 'z') + emoji + "tail");
+    EXPECT_TRUE(cut.startsWith(QString(readable_line_length - 1, 'z') + "...\n"))
+        << cut.toStdString();
+}
+
+// The real message box shows its text as plain text: a message with tags in it is
+// not read as markup.
+TEST(message_box_text, markup_is_shown_as_it_stands)
+{
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    modal_steps steps;
+    steps.on_modal<QMessageBox>([&](QMessageBox* box) {
+        format = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+            shown = label->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    const std::string text = "Unexpected <b>bold</b> &amp; <br> in the report.";
+    EXPECT_TRUE(steps.run([&] { show_error_message(text, "KOVA"); }));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown.toStdString(), text);
+}
+
 }  // namespace
