@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVariant>
 
 #include <limits>
 
@@ -119,14 +122,52 @@ QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& pl
     return memo;
 }
 
+namespace {
+
+// The record's text the memo was given, and the memo's lines as they were then.
+const char* const given_text = "kova_given_text";
+const char* const given_lines = "kova_given_lines";
+
+// The memo's lines as the document holds them, joined with separator. Not
+// toPlainText(), which gives a no-break space as a blank and a line or paragraph
+// separator inside a line as a line break.
+QString memo_lines(const QPlainTextEdit& memo, const QString& separator)
+{
+    QString text;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != memo.document()->begin())
+            text += separator;
+        text += block.text();
+    }
+    return text;
+}
+
+} // namespace
+
 std::string memo_text(const QPlainTextEdit& memo)
 {
-    return memo.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+    // A text the memo cannot hold as it is (a paragraph separator or a CR, which the
+    // memo takes as line breaks; bytes that are not UTF-8) comes back as it was
+    // given while the memo still shows it unchanged.
+    const QVariant given = memo.property(given_text);
+    if (given.isValid() && memo_lines(memo, QStringLiteral("\n")) == memo.property(given_lines).toString())
+        return given.toByteArray().toStdString();
+    return memo_lines(memo, QStringLiteral("\r\n")).toStdString();
 }
 
 void set_memo_text(QPlainTextEdit& memo, const std::string& text)
 {
     memo.setPlainText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // What the memo gives back while unchanged: the text with its lines (split at CR
+    // LF or LF) separated by CR LF, every other character as it is.
+    std::string given;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            given += '\r';
+        given += text[i];
+    }
+    memo.setProperty(given_text, QByteArray::fromStdString(given));
+    memo.setProperty(given_lines, memo_lines(memo, QStringLiteral("\n")));
 }
 
 namespace {

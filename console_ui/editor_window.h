@@ -60,6 +60,8 @@ int selected_row(const QListWidget& list);
 QString list_line_text(const std::string& text);
 
 // A record keeps a memo's lines separated by CR LF, as the memo gives them; the
-// widget works with LF.
+// widget works with LF. Every other character comes back as the memo holds it (a
+// no-break space, a line separator), and an unchanged memo gives back the text it
+// was given, only a line break given as LF alone written as CR LF.
 std::string memo_text(const QPlainTextEdit& memo);
 void set_memo_text(QPlainTextEdit& memo, const std::string& text);
