@@ -1,8 +1,10 @@
 #include "editor_window.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -196,7 +198,45 @@ QListWidget* add_list_box(QWidget& parent, const char* component, const QRect& p
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
     list->setUniformItemSizes(true);
+    show_current_line_only_when_selected(*list);
     return list;
+}
+
+namespace {
+
+// A view whose current line was never set (or was dropped by a refill) makes its
+// first line current, without selecting it, when it takes the focus. Setting "no
+// current line" as the focus comes in keeps it from doing so.
+class no_current_line_on_focus : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto* list = static_cast<QAbstractItemView*>(watched);
+            if (!list->currentIndex().isValid() && !list->selectionModel()->hasSelection())
+                list->setCurrentIndex(QModelIndex());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void show_current_line_only_when_selected(QAbstractItemView& list)
+{
+    // The style draws the current line as if it were selected, and the first Down
+    // goes on from it to the next line. So no line is current until one is selected
+    // (the first Down then selects the first line), and the current line goes with
+    // the selection (a view keeps it when its selection is cleared).
+    list.installEventFilter(new no_current_line_on_focus(&list));
+    QItemSelectionModel* selection = list.selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, &list, [selection] {
+        if (!selection->hasSelection() && selection->currentIndex().isValid())
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    });
 }
 
 int selected_row(const QListWidget& list)

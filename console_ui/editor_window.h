@@ -9,6 +9,7 @@
 
 #include <string>
 
+class QAbstractItemView;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -53,6 +54,9 @@ QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& pl
 // A flat list box with 13-pixel lines, one line selected at a time, its lines in the
 // order they were added.
 QListWidget* add_list_box(QWidget& parent, const char* component, const QRect& place);
+// No line of list is current unless it is selected (a current line is drawn as if
+// it were selected). Every list box has this; the main window's lists too.
+void show_current_line_only_when_selected(QAbstractItemView& list);
 // The position of the selected line, or -1.
 int selected_row(const QListWidget& list);
 // A list line is one line of text: a text with line breaks (a meeting item's
