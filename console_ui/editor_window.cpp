@@ -109,6 +109,9 @@ QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place)
     edit->setObjectName(QString::fromLatin1(component));
     edit->setGeometry(place);
     edit->setMaxLength(std::numeric_limits<int>::max());
+    // Flat, with the single-line border of the memos (a plain frame in the text
+    // colour), not the style's rounded, shaded frame.
+    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(window-text); }"));
     return edit;
 }
 

@@ -45,7 +45,7 @@ void centre_on_desktop(QWidget& window);
 
 // The controls the editors place on their windows, named after their components.
 QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y);
-// A one-line edit without a length limit.
+// A one-line edit without a length limit, flat with a single-line border as a memo.
 QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place);
 // A memo with a flat single-line border, a vertical scroll bar and word wrap; Tab
 // moves on to the next control.
