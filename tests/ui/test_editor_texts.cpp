@@ -2,9 +2,11 @@
 // the memos, the dates of the pickers, the one-line edits' frame, the pickers' pop-up
 // menus, where a list dialog has the focus, and the list lines that look selected.
 
+#include "editor_window.h"
 #include "ui_steps.h"
 #include "view_condition_editor.h"
 #include "view_link_to_code.h"
+#include "view_linkages.h"
 #include "view_list_of_minutes.h"
 #include "view_meeting_item.h"
 #include "view_meeting_minutes.h"
@@ -449,6 +451,37 @@ TEST_F(EditorTexts, MainWindowListsAfterALoad)
         EXPECT_EQ(list->indexOfTopLevelItem(list->selectedItems().front()), 0);
     }
     EXPECT_TRUE(answers.messages.empty());
+}
+
+// The linkages dialog's list boxes, filled as it is shown, show no line as selected
+// when they take the focus; the first Down selects line 0.
+TEST_F(EditorTexts, LinkagesListsShowNoLineAsSelectedUntilOneIs)
+{
+    scripted_prompts answers;
+    answers.answer_file(fixture("ui_project.kva"));
+    press(Qt::Key_F3, Qt::NoModifier);
+    ASSERT_TRUE(answers.messages.empty());
+    ASSERT_NO_FATAL_FAILURE(activate_main_window());
+    modal_steps steps;
+    pick_menu_item(steps, form_main->menu_linkage, form_main->mo_linkage);
+    steps.on_window(form_linkages, [](QWidget*) {
+        for (QListWidget* list : {form_linkages->listbox_source, form_linkages->listbox_destination}) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            ASSERT_GE(list->count(), 2);
+            list->setFocus(Qt::TabFocusReason);
+            expect_no_current_line(list);
+            QTest::keyClick(list, Qt::Key_Down);
+            EXPECT_EQ(selected_row(*list), 0);
+        }
+        QTest::mouseClick(form_linkages->btn_ok, Qt::LeftButton);
+    });
+    EXPECT_TRUE(steps.run([] {
+        QLabel* header = form_main->Panel2;
+        const QPoint at(20, 10);
+        QContextMenuEvent menu_event(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
+        QApplication::sendEvent(header, &menu_event);
+    }));
+    EXPECT_FALSE(form_linkages->isVisible());
 }
 
 } // namespace
