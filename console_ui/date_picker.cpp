@@ -6,57 +6,31 @@
 #include <QMenu>
 #include <QShowEvent>
 
-QString qt_date_format(const std::string& strftime_format)
+QString qt_date_format()
 {
     QString format;
-    std::string literal;  // UTF-8 text between the fields
-    auto flush = [&format, &literal] {
-        // Letters are Qt's format fields and a quote starts quoted text: letters go
-        // in quotes, a quote is written twice.
-        bool quoted = false;
-        for (const QChar c : QString::fromUtf8(literal)) {
-            if (c.isLetter() != quoted) {
-                format += QLatin1Char('\'');
-                quoted = !quoted;
+    for (const short_date_part& part : short_date_parts()) {
+        switch (part.field) {
+        case 'd': format += QLatin1String(part.two_digits ? "dd" : "d"); break;
+        case 'm': format += QLatin1String(part.two_digits ? "MM" : "M"); break;
+        case 'y': format += QLatin1String("yyyy"); break;
+        default: {
+            // Letters are Qt's format fields and a quote starts quoted text: letters
+            // go in quotes, a quote is written twice.
+            bool quoted = false;
+            for (const QChar c : QString::fromStdString(part.text)) {
+                if (c.isLetter() != quoted) {
+                    format += QLatin1Char('\'');
+                    quoted = !quoted;
+                }
+                format += c == QLatin1Char('\'') ? QStringLiteral("''") : QString(c);
             }
-            format += c == QLatin1Char('\'') ? QStringLiteral("''") : QString(c);
-        }
-        if (quoted)
-            format += QLatin1Char('\'');
-        literal.clear();
-    };
-    auto field = [&format, &flush](const char* qt_field) {
-        flush();
-        format += QLatin1String(qt_field);
-    };
-    const std::string& f = strftime_format;
-    for (std::size_t i = 0; i < f.size(); ++i) {
-        if (f[i] != '%' || i + 1 == f.size()) {
-            literal += f[i];
-            continue;
-        }
-        char c = f[++i];
-        bool padded = true;
-        if (c == '-' && i + 1 < f.size()) {  // glibc's "no padding" flag
-            padded = false;
-            c = f[++i];
-        }
-        switch (c) {
-        case 'd': field(padded ? "dd" : "d"); break;
-        case 'e': field("d"); break;
-        case 'm': field(padded ? "MM" : "M"); break;
-        case 'y':
-        case 'Y': field("yyyy"); break;
-        case 'D': field("MM/dd/yyyy"); break;
-        case 'F': field("yyyy-MM-dd"); break;
-        case '%': literal += '%'; break;
-        default:
-            literal += '%';
-            literal += c;
+            if (quoted)
+                format += QLatin1Char('\'');
             break;
         }
+        }
     }
-    flush();
     return format;
 }
 
@@ -66,13 +40,17 @@ date_picker::date_picker(QWidget* parent)
     setCalendarPopup(true);
     // Every day a project file can hold with a four-digit year.
     setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
-    setDisplayFormat(qt_date_format(short_date_format()));
+    setDisplayFormat(qt_date_format());
     set_date(0.0);
 }
 
 TDateTime date_picker::get_date() const
 {
+    // The picker shows no day before 1 January 100 (nor a time of day): while it
+    // shows the day it was given, the value it was given is the date.
     const QDate picked = date();
+    if (picked == given_day_)
+        return given_value_;
     return encode_date({picked.year(), picked.month(), picked.day()});
 }
 
@@ -80,6 +58,8 @@ void date_picker::set_date(TDateTime value)
 {
     const calendar_date day = decode_date(value);
     setDate(QDate(day.year, day.month, day.day));
+    given_value_ = value;
+    given_day_ = date();
 }
 
 void date_picker::contextMenuEvent(QContextMenuEvent* event)
@@ -97,7 +77,7 @@ bool date_picker::focusNextPrevChild(bool next)
 
 void date_picker::showEvent(QShowEvent* event)
 {
-    const QString format = qt_date_format(short_date_format());
+    const QString format = qt_date_format();
     if (format != displayFormat()) {
         const QDate shown = date();
         setDisplayFormat(format);
@@ -114,6 +94,8 @@ date_picker* add_date_picker(QWidget& parent, const char* component, const QRect
     picker->setGeometry(place);
     menu = new QMenu(&parent);
     menu->setObjectName(QString::fromLatin1(menu_name));
+    // A pop-up menu is a window of its own and takes no font from the editor.
+    menu->setFont(parent.font());
     today = menu->addAction(QStringLiteral("Goto today"));
     today->setObjectName(QString::fromLatin1(today_name));
     picker->pop_up_menu = menu;

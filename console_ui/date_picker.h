@@ -5,6 +5,7 @@
 
 #include "conversions.h"
 
+#include <QDate>
 #include <QDateEdit>
 #include <QRect>
 #include <QString>
@@ -23,9 +24,10 @@ class date_picker : public QDateEdit
 public:
     explicit date_picker(QWidget* parent = nullptr);
 
-    // The picked date as a date-time value (midnight of that day).
+    // The picked date as a date-time value (midnight of that day); the value last
+    // given to set_date while the picker still shows that value's day.
     TDateTime get_date() const;
-    // Shows the date part of value.
+    // Shows the date part of value (1 January 100 for an earlier day).
     void set_date(TDateTime value);
 
     // Opened by a right click; not owned (the editor's own menu).
@@ -38,6 +40,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
     // The short date format may have changed since the picker was built.
     void showEvent(QShowEvent* event) override;
+
+private:
+    TDateTime given_value_ = 0;
+    QDate given_day_;
 };
 
 // A picker named component at place, with its pop-up menu (named menu_name, owned by
@@ -46,7 +52,7 @@ protected:
 date_picker* add_date_picker(QWidget& parent, const char* component, const QRect& place, QMenu*& menu,
                              const char* menu_name, QAction*& today, const char* today_name);
 
-// The short date format (strftime notation, see conversions.h) in the notation of
-// QDate's display formats. A two-digit year is shown with four digits, as DateToStr
+// The short date format that the conversions use (short_date_parts), in the
+// notation of QDate's display formats. The year has four digits, as DateToStr
 // writes it.
-QString qt_date_format(const std::string& strftime_format);
+QString qt_date_format();

@@ -1,8 +1,10 @@
 #include "editor_window.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +12,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVariant>
 
 #include <limits>
 
@@ -104,6 +109,9 @@ QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place)
     edit->setObjectName(QString::fromLatin1(component));
     edit->setGeometry(place);
     edit->setMaxLength(std::numeric_limits<int>::max());
+    // Flat, with the single-line border of the memos (a plain frame in the text
+    // colour), not the style's rounded, shaded frame.
+    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(window-text); }"));
     return edit;
 }
 
@@ -119,14 +127,52 @@ QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& pl
     return memo;
 }
 
+namespace {
+
+// The record's text the memo was given, and the memo's lines as they were then.
+const char* const given_text = "kova_given_text";
+const char* const given_lines = "kova_given_lines";
+
+// The memo's lines as the document holds them, joined with separator. Not
+// toPlainText(), which gives a no-break space as a blank and a line or paragraph
+// separator inside a line as a line break.
+QString memo_lines(const QPlainTextEdit& memo, const QString& separator)
+{
+    QString text;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != memo.document()->begin())
+            text += separator;
+        text += block.text();
+    }
+    return text;
+}
+
+} // namespace
+
 std::string memo_text(const QPlainTextEdit& memo)
 {
-    return memo.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+    // A text the memo cannot hold as it is (a paragraph separator or a CR, which the
+    // memo takes as line breaks; bytes that are not UTF-8) comes back as it was
+    // given while the memo still shows it unchanged.
+    const QVariant given = memo.property(given_text);
+    if (given.isValid() && memo_lines(memo, QStringLiteral("\n")) == memo.property(given_lines).toString())
+        return given.toByteArray().toStdString();
+    return memo_lines(memo, QStringLiteral("\r\n")).toStdString();
 }
 
 void set_memo_text(QPlainTextEdit& memo, const std::string& text)
 {
     memo.setPlainText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // What the memo gives back while unchanged: the text with its lines (split at CR
+    // LF or LF) separated by CR LF, every other character as it is.
+    std::string given;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            given += '\r';
+        given += text[i];
+    }
+    memo.setProperty(given_text, QByteArray::fromStdString(given));
+    memo.setProperty(given_lines, memo_lines(memo, QStringLiteral("\n")));
 }
 
 namespace {
@@ -155,7 +201,45 @@ QListWidget* add_list_box(QWidget& parent, const char* component, const QRect& p
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
     list->setUniformItemSizes(true);
+    show_current_line_only_when_selected(*list);
     return list;
+}
+
+namespace {
+
+// A view whose current line was never set (or was dropped by a refill) makes its
+// first line current, without selecting it, when it takes the focus. Setting "no
+// current line" as the focus comes in keeps it from doing so.
+class no_current_line_on_focus : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto* list = static_cast<QAbstractItemView*>(watched);
+            if (!list->currentIndex().isValid() && !list->selectionModel()->hasSelection())
+                list->setCurrentIndex(QModelIndex());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void show_current_line_only_when_selected(QAbstractItemView& list)
+{
+    // The style draws the current line as if it were selected, and the first Down
+    // goes on from it to the next line. So no line is current until one is selected
+    // (the first Down then selects the first line), and the current line goes with
+    // the selection (a view keeps it when its selection is cleared).
+    list.installEventFilter(new no_current_line_on_focus(&list));
+    QItemSelectionModel* selection = list.selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, &list, [selection] {
+        if (!selection->hasSelection() && selection->currentIndex().isValid())
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    });
 }
 
 int selected_row(const QListWidget& list)

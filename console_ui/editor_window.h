@@ -9,6 +9,7 @@
 
 #include <string>
 
+class QAbstractItemView;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -44,7 +45,7 @@ void centre_on_desktop(QWidget& window);
 
 // The controls the editors place on their windows, named after their components.
 QLabel* add_label(QWidget& parent, const char* component, const QString& text, int x, int y);
-// A one-line edit without a length limit.
+// A one-line edit without a length limit, flat with a single-line border as a memo.
 QLineEdit* add_edit(QWidget& parent, const char* component, const QRect& place);
 // A memo with a flat single-line border, a vertical scroll bar and word wrap; Tab
 // moves on to the next control.
@@ -53,6 +54,9 @@ QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& pl
 // A flat list box with 13-pixel lines, one line selected at a time, its lines in the
 // order they were added.
 QListWidget* add_list_box(QWidget& parent, const char* component, const QRect& place);
+// No line of list is current unless it is selected (a current line is drawn as if
+// it were selected). Every list box has this; the main window's lists too.
+void show_current_line_only_when_selected(QAbstractItemView& list);
 // The position of the selected line, or -1.
 int selected_row(const QListWidget& list);
 // A list line is one line of text: a text with line breaks (a meeting item's
@@ -60,6 +64,8 @@ int selected_row(const QListWidget& list);
 QString list_line_text(const std::string& text);
 
 // A record keeps a memo's lines separated by CR LF, as the memo gives them; the
-// widget works with LF.
+// widget works with LF. Every other character comes back as the memo holds it (a
+// no-break space, a line separator), and an unchanged memo gives back the text it
+// was given, only a line break given as LF alone written as CR LF.
 std::string memo_text(const QPlainTextEdit& memo);
 void set_memo_text(QPlainTextEdit& memo, const std::string& text);

@@ -1,8 +1,12 @@
 #include "prompts.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QValidator>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -91,6 +95,33 @@ bool qt_prompts::prompt_for_file_name(std::string& file_name, const std::string&
     return true;
 }
 
+namespace {
+
+// The user types at most 255 characters into the text query. A longer text that the
+// entry starts with (one a project file holds) is shown and given back whole; while
+// the text is longer than 255 characters, nothing that would make it longer is taken.
+class typed_length_limit : public QValidator
+{
+public:
+    static constexpr int limit = 255;
+
+    explicit typed_length_limit(QLineEdit& entry)
+        : QValidator(&entry), length_(entry.text().size())
+    {
+        connect(&entry, &QLineEdit::textChanged, this, [this](const QString& text) { length_ = text.size(); });
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        return input.size() <= std::max<qsizetype>(limit, length_) ? Acceptable : Invalid;
+    }
+
+private:
+    qsizetype length_;  // of the text the entry holds
+};
+
+} // namespace
+
 bool qt_prompts::input_query(const std::string& caption, const std::string& prompt,
                              std::string& value)
 {
@@ -99,10 +130,11 @@ bool qt_prompts::input_query(const std::string& caption, const std::string& prom
     dialog.setLabelText(q(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(q(value));
-    // The entry takes at most 255 characters and starts with all of its text selected.
+    // The entry starts with all of its text selected.
     if (auto* entry = dialog.findChild<QLineEdit*>()) {
-        entry->setMaxLength(255);
-        entry->setText(q(value).left(255));
+        entry->setMaxLength(std::max<int>(typed_length_limit::limit, q(value).size()));
+        entry->setValidator(new typed_length_limit(*entry));
+        entry->setText(q(value));
         entry->selectAll();
     }
     if (dialog.exec() != QDialog::Accepted)

@@ -201,6 +201,7 @@ QTreeWidget* Tform_main::make_list(const char* name, const char* picture, QMenu*
     list->setFrameShadow(QFrame::Plain);
     list->setLineWidth(1);
     list->setIconSize(QSize(64, 64));
+    show_current_line_only_when_selected(*list);
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->header()->setStretchLastSection(true);
     // The selection stays visible while the list does not have the focus.

@@ -85,6 +85,9 @@ int Tform_var_listing::selected_line() const
 
 void Tform_var_listing::FormShow()
 {
+    // Ok is first in the tab order: it has the focus, so Space presses it rather
+    // than selecting a line.
+    btn_ok_->setFocus(Qt::TabFocusReason);
     listbox->clear();
     editor_protocol::FormShow();
 }

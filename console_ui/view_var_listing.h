@@ -47,7 +47,8 @@ protected:
     // The hooks fill the lines from the record (load_record) and, on Ok, write back
     // what the buttons did not change at once (store_record).
 
-    // Empties the list box before the lines of the record (if any) are loaded.
+    // Gives Ok the focus and empties the list box before the lines of the record (if
+    // any) are loaded.
     void FormShow() override;
     void btn_ok_Click() { ok_click(); }
     void btn_cancel_Click() { cancel_click(); }

@@ -8,6 +8,9 @@
   the requirements, then the test cases. The "label" template turns such a position
   back into the record's label (a meeting's date, a requirement's heading, a test
   case's title).
+
+  Texts of several lines (a problem, a description, an action) keep their line
+  breaks: they are shown with the style "white-space: pre-wrap".
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="html" indent="yes" doctype-public="-//W3C//DTD HTML 4.01//EN"
@@ -44,6 +47,7 @@
 body { font-family: sans-serif; margin: 2em; }
 table { border-collapse: collapse; margin-bottom: 1em; }
 th, td { border: 1px solid #999; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
+.lines { white-space: pre-wrap; }
 </style>
       </head>
       <body>
@@ -76,14 +80,14 @@ th, td { border: 1px solid #999; padding: 0.2em 0.5em; text-align: left; vertica
   <xsl:template match="project_details">
     <h1><xsl:value-of select="@name"/></h1>
     <h2>Problem</h2>
-    <p><xsl:value-of select="problemdescription"/></p>
+    <p class="lines"><xsl:value-of select="problemdescription"/></p>
     <h2>Solution</h2>
-    <p><xsl:value-of select="solutiondescription"/></p>
+    <p class="lines"><xsl:value-of select="solutiondescription"/></p>
   </xsl:template>
 
   <xsl:template match="requirement">
     <h3>Requirement <xsl:value-of select="@number"/>: <xsl:value-of select="@heading"/></h3>
-    <p><xsl:value-of select="description"/></p>
+    <p class="lines"><xsl:value-of select="description"/></p>
     <xsl:if test="code">
       <p>Source files:</p>
       <ul>
@@ -118,9 +122,9 @@ th, td { border: 1px solid #999; padding: 0.2em 0.5em; text-align: left; vertica
         <xsl:for-each select="$list">
           <tr>
             <td><xsl:value-of select="brief"/></td>
-            <td><xsl:value-of select="description"/></td>
+            <td class="lines"><xsl:value-of select="description"/></td>
             <td><xsl:choose><xsl:when test="@passed = '1'">yes</xsl:when><xsl:otherwise>no</xsl:otherwise></xsl:choose></td>
-            <td><xsl:value-of select="comment"/></td>
+            <td class="lines"><xsl:value-of select="comment"/></td>
           </tr>
         </xsl:for-each>
       </table>
@@ -138,8 +142,8 @@ th, td { border: 1px solid #999; padding: 0.2em 0.5em; text-align: left; vertica
         <tr><th>Item</th><th>Action</th><th>Responsible</th><th>Due</th><th>Done</th></tr>
         <xsl:for-each select="item">
           <tr>
-            <td><xsl:value-of select="description"/></td>
-            <td><xsl:value-of select="action"/></td>
+            <td class="lines"><xsl:value-of select="description"/></td>
+            <td class="lines"><xsl:value-of select="action"/></td>
             <td><xsl:value-of select="@owner"/></td>
             <td><xsl:value-of select="@due"/></td>
             <td><xsl:choose><xsl:when test="@complete = '1'">on <xsl:value-of select="@completion"/></xsl:when><xsl:otherwise>open</xsl:otherwise></xsl:choose></td>

@@ -166,6 +166,14 @@ void set_short_date_format(const std::string& strftime_format)
 
 std::string short_date_format() { return current_format; }
 
+std::vector<short_date_part> short_date_parts()
+{
+    std::vector<short_date_part> parts;
+    for (const auto& f : fields())
+        parts.push_back({f.kind, f.padded, f.literal});
+    return parts;
+}
+
 void load_short_date_format_from_locale()
 {
     std::setlocale(LC_TIME, "");

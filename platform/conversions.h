@@ -4,6 +4,7 @@
 // short date text and back.
 
 #include <string>
+#include <vector>
 
 using TDateTime = double;
 
@@ -28,6 +29,15 @@ void set_short_date_format(const std::string& strftime_format);
 std::string short_date_format();
 // Reads the format from the environment's locale (setlocale(LC_TIME, "") and D_FMT).
 void load_short_date_format_from_locale();
+
+// The short date format as DateToStr writes it and StrToDateTime reads it: its day,
+// month and year fields in order, and the text between them.
+struct short_date_part {
+    char field = 0;           // 'd', 'm', 'y', or 0 for the text between fields
+    bool two_digits = false;  // a day or month with a leading zero (a year has four digits)
+    std::string text;         // the text between fields
+};
+std::vector<short_date_part> short_date_parts();
 
 // The year, month and day of value's date part, and the value of a calendar date.
 struct calendar_date {

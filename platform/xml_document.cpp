@@ -676,6 +676,8 @@ std::string xml_document::save_to_string() const
     require_active();
     xmlBufferPtr buffer = xmlBufferCreate();
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT);
+    // A CR inside a text is written as "&#13;", which a reader's line-end rule leaves
+    // as it is: texts keep their CR LF through a save and a load, byte for byte.
     long written = save ? xmlSaveDoc(save, holder_->doc) : -1;
     if (save)
         xmlSaveClose(save);

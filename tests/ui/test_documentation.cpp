@@ -142,6 +142,21 @@ TEST_F(documentation, example_style_sheet_gives_the_report)
     EXPECT_EQ(read_bytes(output), read_bytes(fixture("doc_report_expected.html")));
 }
 
+// A text of several lines keeps its line breaks in the report: it stands in an
+// element whose white space is kept, line breaks included.
+TEST_F(documentation, example_style_sheet_keeps_the_line_breaks_of_a_text)
+{
+    load(fixture("project_details.kva"));
+    const std::string output = temp("report.html");
+    generate(std::string(KOVA_EXAMPLES) + "/report.xsl", output);
+    ASSERT_TRUE(answers.messages.empty()) << answers.messages.back().text;
+    const std::string report = read_bytes(output);
+    EXPECT_NE(report.find("\r\n.lines { white-space: pre-wrap; }\r\n"), std::string::npos);
+    EXPECT_NE(report.find("<p class=\"lines\">Frost at night\r\nHeat in the afternoon</p>"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("<p class=\"lines\">Vents and heater\r\nfrom a daily schedule</p>"), std::string::npos);
+}
+
 // The example project that the run script opens, with the example style sheet.
 TEST_F(documentation, example_project_with_the_example_style_sheet)
 {

@@ -708,6 +708,10 @@ const std::vector<format_case> format_cases = {
     {"%D", "MM/dd/yyyy"},            {"%e/%-m/%Y", "d/M/yyyy"},  {"%Y. %m. %d.", "yyyy. MM. dd."},
     {"%d de %m de %Y", "dd 'de' MM 'de' yyyy"}, {"%d'%m'%Y", "dd''MM''yyyy"},
     {"%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "yyyy'\xE5\xB9\xB4'MM'\xE6\x9C\x88'dd'\xE6\x97\xA5'"},
+    {"%d'h'%m'%Y", "dd'''h'''MM''yyyy"},     {"%d%%%m%%%Y", "dd%MM%yyyy"},
+    {"%d/%m/%Y %Z", "dd/MM/yyyy %'Z'"},
+    // Not one day, month and year: the conversions' fallback, and the picker's.
+    {"%d/%d/%Y", "MM/dd/yyyy"},
 };
 
 // The picker shows a day as the short-date text of the list lines: the same fields,
@@ -716,8 +720,8 @@ TEST_F(MeetingEditors, PickerShowsTheShortDateFormat)
 {
     for (const format_case& c : format_cases) {
         SCOPED_TRACE(c.strftime);
-        EXPECT_EQ(qt_date_format(c.strftime), QString::fromUtf8(c.qt));
         set_short_date_format(c.strftime);
+        EXPECT_EQ(qt_date_format(), QString::fromUtf8(c.qt));
         for (TDateTime value : {0.0, day(2026, 3, 5), day(1999, 12, 31), day(2000, 1, 9)}) {
             date_picker picker;
             picker.set_date(value);

@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -255,6 +257,54 @@ TEST(message_box_text, markup_is_shown_as_it_stands)
     EXPECT_TRUE(steps.run([&] { show_error_message(text, "KOVA"); }));
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown.toStdString(), text);
+}
+
+// A longer text than the user may type (one a project file holds) is shown whole and
+// comes back whole on an untouched OK; while it is over 255 characters nothing that
+// makes it longer is taken, and what shortens it is.
+TEST_F(real_prompts, text_query_gives_a_longer_starting_text_back_whole)
+{
+    const QString start = QString(299, QLatin1Char('n')) + QStringLiteral("e");
+    struct query_case {
+        const char* name;
+        std::function<void(QLineEdit*)> typing;
+        QString expected;
+    };
+    const std::vector<query_case> cases = {
+        {"untouched", [](QLineEdit*) {}, start},
+        {"typed at the end",
+         [](QLineEdit* edit) {
+             QTest::keyClick(edit, Qt::Key_End);
+             QTest::keyClicks(edit, "xy");
+         },
+         start},
+        {"shortened, then typed",
+         [](QLineEdit* edit) {
+             QTest::keyClick(edit, Qt::Key_End);
+             QTest::keyClick(edit, Qt::Key_Backspace);
+             QTest::keyClick(edit, Qt::Key_Home);
+             QTest::keyClicks(edit, "x");
+         },
+         start.left(299)},
+        {"replaced",
+         [](QLineEdit* edit) { QTest::keyClicks(edit, QString(300, QLatin1Char('z'))); },
+         QString(255, QLatin1Char('z'))},
+    };
+    for (const query_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string value = start.toStdString();
+        modal_steps steps;
+        steps.on_modal<QInputDialog>([&c](QInputDialog* dialog) {
+            QLineEdit* edit = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            c.typing(edit);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        bool confirmed = false;
+        EXPECT_TRUE(steps.run([&] { confirmed = InputQuery("Name of person", "Name:", value); }));
+        EXPECT_TRUE(confirmed);
+        EXPECT_EQ(value, c.expected.toStdString());
+    }
 }
 
 }  // namespace
