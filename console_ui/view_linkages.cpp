@@ -41,6 +41,13 @@ QDialog* new_editor(linkable& record)
     return editor;
 }
 
+// The line of a record's text. Most texts have no line breaks, and are shown as they
+// stand without the replacing that list_line_text does.
+QString line_text(const std::string& text)
+{
+    return text.find_first_of("\r\n") == std::string::npos ? QString::fromStdString(text) : list_line_text(text);
+}
+
 } // namespace
 
 Tform_linkages::Tform_linkages(QWidget* owner)
@@ -150,15 +157,15 @@ void Tform_linkages::load_record()
     texts.reserve(static_cast<qsizetype>(count));
     for (meeting_minutes& meeting : edited->meeting_list) {
         lines_.push_back({&meeting, &new_editor<Tform_meeting_minutes, meeting_minutes>});
-        texts.append(list_line_text(DateToStr(meeting.get_date())));
+        texts.append(line_text(DateToStr(meeting.get_date())));
     }
     for (implemented_requirement& requirement : edited->requirement_list) {
         lines_.push_back({&requirement, &new_editor<Tform_requirement, implemented_requirement>});
-        texts.append(list_line_text(requirement.get_heading()));
+        texts.append(line_text(requirement.get_heading()));
     }
     for (test_case& test : edited->test_case_list) {
         lines_.push_back({&test, &new_editor<Tform_test_case, test_case>});
-        texts.append(list_line_text(test.get_title()));
+        texts.append(line_text(test.get_title()));
     }
     // The same texts in both lists, each added in one go.
     listbox_source->addItems(texts);
