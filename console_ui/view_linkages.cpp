@@ -16,7 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVariant>
+#include <QStringList>
 
 Tform_linkages* form_linkages = nullptr;
 
@@ -24,8 +24,6 @@ namespace {
 
 constexpr int window_width = 904;
 constexpr int window_height = 613;
-// The role under which a line of the source and destination lists holds its window.
-constexpr int window_role = Qt::UserRole;
 // Enter presses the focused button, or Ok when no button has the focus.
 QPushButton* add_button(QWidget& parent, const char* component, const QString& text, const QRect& place)
 {
@@ -34,23 +32,21 @@ QPushButton* add_button(QWidget& parent, const char* component, const QString& t
     return button;
 }
 
-QDialog* window_of(const QListWidget* list, int row)
+// A new editor window of its own (not the command's shared one) on record, which is a
+// Record.
+template <class Editor, class Record>
+QDialog* new_editor(linkable& record)
 {
-    if (row < 0 || row >= list->count())
-        return nullptr;
-    return qobject_cast<QDialog*>(list->item(row)->data(window_role).value<QObject*>());
+    auto* editor = new Editor;
+    editor->record = &static_cast<Record&>(record);
+    return editor;
 }
 
-// The record an editor window was given.
-linkable* record_of(QDialog* window)
+// The line of a record's text. Most texts have no line breaks, and are shown as they
+// stand without the replacing that list_line_text does.
+QString line_text(const std::string& text)
 {
-    if (auto* editor = qobject_cast<Tform_meeting_minutes*>(window))
-        return editor->record;
-    if (auto* editor = qobject_cast<Tform_requirement*>(window))
-        return editor->record;
-    if (auto* editor = qobject_cast<Tform_test_case*>(window))
-        return editor->record;
-    return nullptr;
+    return text.find_first_of("\r\n") == std::string::npos ? QString::fromStdString(text) : list_line_text(text);
 }
 
 } // namespace
@@ -112,17 +108,20 @@ Tform_linkages::Tform_linkages(QWidget* owner)
 
 Tform_linkages::~Tform_linkages()
 {
-    release_editors();
-}
-
-QDialog* Tform_linkages::line_editor(int row) const
-{
-    return window_of(listbox_source, row);
+    release_lines();
 }
 
 linkable* Tform_linkages::line_record(int row) const
 {
-    return record_of(line_editor(row));
+    if (row < 0 || row >= static_cast<int>(lines_.size()))
+        return nullptr;
+    return lines_[static_cast<std::size_t>(row)].record;
+}
+
+QDialog* Tform_linkages::line_editor(int row) const
+{
+    const auto editor = editors_.find(line_record(row));
+    return editor == editors_.end() ? nullptr : editor->second.get();
 }
 
 void Tform_linkages::FormShow()
@@ -130,51 +129,48 @@ void Tform_linkages::FormShow()
     if (record) {
         load_record();
     } else {
-        // Without a project there is nothing to list; windows of an earlier showing
-        // may designate records that are gone.
+        // Without a project there is nothing to list; the records of an earlier
+        // showing may be gone.
         edited = nullptr;
-        release_editors();
+        release_lines();
     }
 }
 
-// The lines go first, then their windows, each once (it is bound in both lists).
-void Tform_linkages::release_editors()
+// The lines go first, then the records they stood for and the editors made for them.
+void Tform_linkages::release_lines()
 {
     const QSignalBlocker quiet(listbox_source);
     listbox_source->clear();
     listbox_destination->clear();
     listbox_links->clear();
+    lines_.clear();
     editors_.clear();
-}
-
-void Tform_linkages::add_record_line(QDialog* window, const std::string& text)
-{
-    editors_.emplace_back(window);
-    for (QListWidget* list : {listbox_source, listbox_destination}) {
-        auto* line = new QListWidgetItem(list_line_text(text), list);
-        line->setData(window_role, QVariant::fromValue(static_cast<QObject*>(window)));
-    }
 }
 
 void Tform_linkages::load_record()
 {
     edited = record;
-    release_editors();
+    release_lines();
+    const std::size_t count =
+        edited->meeting_list.size() + edited->requirement_list.size() + edited->test_case_list.size();
+    lines_.reserve(count);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(count));
     for (meeting_minutes& meeting : edited->meeting_list) {
-        auto* window = new Tform_meeting_minutes;
-        window->record = &meeting;
-        add_record_line(window, DateToStr(meeting.get_date()));
+        lines_.push_back({&meeting, &new_editor<Tform_meeting_minutes, meeting_minutes>});
+        texts.append(line_text(DateToStr(meeting.get_date())));
     }
     for (implemented_requirement& requirement : edited->requirement_list) {
-        auto* window = new Tform_requirement;
-        window->record = &requirement;
-        add_record_line(window, requirement.get_heading());
+        lines_.push_back({&requirement, &new_editor<Tform_requirement, implemented_requirement>});
+        texts.append(line_text(requirement.get_heading()));
     }
     for (test_case& test : edited->test_case_list) {
-        auto* window = new Tform_test_case;
-        window->record = &test;
-        add_record_line(window, test.get_title());
+        lines_.push_back({&test, &new_editor<Tform_test_case, test_case>});
+        texts.append(line_text(test.get_title()));
     }
+    // The same texts in both lists, each added in one go.
+    listbox_source->addItems(texts);
+    listbox_destination->addItems(texts);
 }
 
 void Tform_linkages::refresh_links()
@@ -192,18 +188,25 @@ void Tform_linkages::listbox_sourceClick()
     refresh_links();
 }
 
-// The editor of the selected source, as its own command would show it. Nothing is
+// The editor of the selected source, as its own command would show it: made the first
+// time this showing views the record, and shown again for it afterwards. Nothing is
 // refreshed afterwards: the lines keep their texts until the next showing.
 void Tform_linkages::btn_viewClick()
 {
-    if (QDialog* window = line_editor(selected_row(*listbox_source)))
-        window->exec();
+    const int row = selected_row(*listbox_source);
+    if (row < 0 || row >= static_cast<int>(lines_.size()))
+        return;
+    const listed_record& line = lines_[static_cast<std::size_t>(row)];
+    std::unique_ptr<QDialog>& editor = editors_[line.record];
+    if (!editor)
+        editor.reset(line.make_editor(*line.record));
+    editor->exec();
 }
 
 void Tform_linkages::btn_linkClick()
 {
     linkable* source = line_record(selected_row(*listbox_source));
-    linkable* destination = record_of(window_of(listbox_destination, selected_row(*listbox_destination)));
+    linkable* destination = line_record(selected_row(*listbox_destination));
     if (!source || !destination)
         return;
     source->add_link(destination);

@@ -4,13 +4,15 @@
 // possible destination; Link and Unlink change the selected source's links at once,
 // and View opens the full editor of the selected source.
 //
-// Each listed record has an editor window of its own kind, created by the fill and
-// bound to the record's line in both lists; the dialog finds a line's record only
-// through that window. The windows belong to the dialog: they are released when the
-// lists are next filled and when the dialog is destroyed.
+// Line i of the source list and line i of the destination list stand for the same
+// record, held with the line when the lists are filled; the dialog finds a line's
+// record only that way, never by the line's text. The fill creates no windows: View
+// makes the editor of a record the first time it shows that record, and the editors
+// belong to the dialog until the lists are next filled or the dialog is destroyed.
 
 #include <QDialog>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,11 +54,12 @@ public:
     QPushButton* btn_link;
     QPushButton* btn_ok;
 
-    // The editor window bound to line row of listbox_source (and of
-    // listbox_destination), or null.
-    QDialog* line_editor(int row) const;
-    // The record that the window bound to line row stands for, or null.
+    // The record that line row of listbox_source (and of listbox_destination) stands
+    // for, or null.
     linkable* line_record(int row) const;
+    // The editor that View made for the record of line row in this showing, or null
+    // while View has not shown that record.
+    QDialog* line_editor(int row) const;
 
     // The close box ends the dialog with Cancel (2); the caller ignores the result.
     void reject() override;
@@ -65,7 +68,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    // Fills the lists from the project, with a new editor window per record.
+    // Fills the lists from the project, each line bound to its record.
     virtual void load_record();
     // Links take effect at once: nothing to store.
     virtual void store_record() {}
@@ -83,10 +86,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void release_editors();
-    void add_record_line(QDialog* window, const std::string& text);
+    // A listed record and how to make an editor of its kind on it.
+    struct listed_record {
+        linkable* record;
+        QDialog* (*make_editor)(linkable& record);
+    };
 
-    std::vector<std::unique_ptr<QDialog>> editors_;
+    void release_lines();
+
+    // One entry per line of listbox_source and listbox_destination, in line order.
+    std::vector<listed_record> lines_;
+    // The editors View has made in this showing, one per record it showed.
+    std::map<const linkable*, std::unique_ptr<QDialog>> editors_;
 };
 
 extern Tform_linkages* form_linkages;

@@ -1,13 +1,16 @@
 // The linkages dialog, opened as the user opens it (Linkage... in the pop-up menu of
 // a list header): the lists of sources and destinations, Link, Unlink, the links of
 // the selected source, View with the record's own editor, the ends of the dialog, and
-// the editor windows it creates and releases.
+// the editor windows it makes and releases.
 
+#include "meeting_steps.h"
 #include "prompts.h"
+#include "test_case_steps.h"
 #include "ui_steps.h"
 #include "view_link_to_code.h"
 #include "view_linkages.h"
 #include "view_meeting_minutes.h"
+#include "view_present_list.h"
 #include "view_requirement.h"
 #include "view_test_case.h"
 
@@ -95,6 +98,43 @@ protected:
     static implemented_requirement& requirement(int i) { return *std::next(project().requirement_list.begin(), i); }
     static test_case& test(int i) { return *std::next(project().test_case_list.begin(), i); }
 
+    // The record the editor shown by View works on, or null when it is none of the
+    // three editors.
+    static linkable* record_in(QWidget* editor)
+    {
+        if (auto* e = qobject_cast<Tform_meeting_minutes*>(editor))
+            return e->record;
+        if (auto* e = qobject_cast<Tform_requirement*>(editor))
+            return e->record;
+        if (auto* e = qobject_cast<Tform_test_case*>(editor))
+            return e->record;
+        return nullptr;
+    }
+
+    // The editor windows alive (of either editor base).
+    static int editors_alive()
+    {
+        int count = 0;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (qobject_cast<Tform_var_dialog*>(widget) || qobject_cast<Tform_var_listing*>(widget))
+                ++count;
+        return count;
+    }
+
+    // Selects the source line and presses View.
+    static void view(Tform_linkages& d, int source)
+    {
+        select_line(d.listbox_source, source);
+        QTest::mouseClick(d.btn_view, Qt::LeftButton);
+    }
+
+    // A step for the editor View opens next, of any of the three kinds: closed with its
+    // close box.
+    static void close_next_editor(modal_steps& steps)
+    {
+        steps.on_modal<Tform_var_dialog>([](Tform_var_dialog* editor) { editor->close(); });
+    }
+
     static std::vector<const linkable*> links_of(const linkable& record)
     {
         std::vector<const linkable*> targets;
@@ -154,8 +194,7 @@ TEST_F(linkages, empty_project_lists_nothing_and_buttons_do_nothing)
 }
 
 // Meetings, then requirements, then test cases, each in project order, in both lists;
-// each line bound to its own record through a new editor of the record's kind, the
-// same window in both lists; nothing selected.
+// each line bound to its own record; nothing selected.
 TEST_F(linkages, both_lists_hold_every_record_in_project_order)
 {
     small_project();
@@ -171,19 +210,45 @@ TEST_F(linkages, both_lists_hold_every_record_in_project_order)
         for (int row = 0; row < 4; ++row) {
             SCOPED_TRACE(row);
             EXPECT_EQ(d.line_record(row), records[static_cast<std::size_t>(row)]);
-            EXPECT_EQ(d.listbox_destination->item(row)->data(Qt::UserRole).value<QObject*>(), d.line_editor(row));
         }
-        auto* meeting_window = qobject_cast<Tform_meeting_minutes*>(d.line_editor(0));
-        auto* requirement_window = qobject_cast<Tform_requirement*>(d.line_editor(2));
-        auto* test_window = qobject_cast<Tform_test_case*>(d.line_editor(3));
-        ASSERT_TRUE(meeting_window && requirement_window && test_window);
-        EXPECT_NE(meeting_window, form_meeting_minutes);
-        EXPECT_NE(requirement_window, form_requirement);
-        EXPECT_NE(test_window, form_test_case);
-        EXPECT_EQ(requirement_window->record, &requirement(0));
-        EXPECT_NE(d.line_editor(0), d.line_editor(1));
+        EXPECT_EQ(d.line_record(-1), nullptr);
+        EXPECT_EQ(d.line_record(4), nullptr);
         ok(d);
     });
+}
+
+// The fill makes no window, however many records it lists: View makes the editor of
+// the one record it shows, and only that one.
+TEST_F(linkages, the_fill_makes_no_editor_window)
+{
+    for (int i = 0; i < 40; ++i) {
+        meeting_minutes m;
+        m.set_date(day(2026, 1, 1 + i % 28));
+        project().add_meeting(m);
+        add_requirement(i, "R" + std::to_string(i));
+        add_test_case("T" + std::to_string(i));
+    }
+    const int editors_before = editors_alive();
+    const qsizetype widgets_before = QApplication::allWidgets().size();
+    with_linkages(
+        [=](Tform_linkages& d) {
+            ASSERT_EQ(d.listbox_source->count(), 120);
+            EXPECT_EQ(editors_alive(), editors_before);
+            EXPECT_EQ(QApplication::allWidgets().size(), widgets_before);
+            for (int row = 0; row < 120; ++row)
+                EXPECT_EQ(d.line_editor(row), nullptr) << row;
+
+            view(d, 45);
+            EXPECT_EQ(editors_alive(), editors_before + 1);
+            EXPECT_NE(d.line_editor(45), nullptr);
+            for (int row = 0; row < 120; ++row) {
+                if (row != 45) {
+                    EXPECT_EQ(d.line_editor(row), nullptr) << row;
+                }
+            }
+            ok(d);
+        },
+        [](modal_steps& steps) { close_next_editor(steps); });
 }
 
 // ---- Link and Unlink -----------------------------------------------------------------------
@@ -250,7 +315,8 @@ TEST_F(linkages, link_and_unlink_need_their_selections)
     EXPECT_EQ(test(0).link_count(), 0);
 }
 
-// Two lines with the same text stand for their own requirements.
+// Two lines with the same text stand for their own requirements, as sources and as
+// destinations.
 TEST_F(linkages, equal_headings_are_bound_to_their_own_records)
 {
     add_requirement(1, "Same");
@@ -259,12 +325,48 @@ TEST_F(linkages, equal_headings_are_bound_to_their_own_records)
     with_linkages([](Tform_linkages& d) {
         ASSERT_EQ(lines_of(d.listbox_source), (strings{"Same", "Same", "T"}));
         link(d, 1, 2);  // the second requirement -> T
+        link(d, 2, 1);  // T -> the second requirement
         link(d, 2, 0);  // T -> the first requirement
+        link(d, 1, 0);  // the second requirement -> the first
+        EXPECT_EQ(lines_of(d.listbox_links), (strings{"T", "Same"}));
         ok(d);
     });
     EXPECT_EQ(requirement(0).link_count(), 0);
+    EXPECT_EQ(links_of(requirement(1)), (std::vector<const linkable*>{&test(0), &requirement(0)}));
+    EXPECT_EQ(links_of(test(0)), (std::vector<const linkable*>{&requirement(1), &requirement(0)}));
+}
+
+// Unlink removes the link at the selected position, of the record of the selected
+// source line, where the links and the sources have the same texts.
+TEST_F(linkages, unlink_among_equal_labels_removes_the_selected_position)
+{
+    add_requirement(1, "Same");
+    add_requirement(2, "Same");
+    add_test_case("T");
+    test(0).add_link(&requirement(0));
+    test(0).add_link(&requirement(1));
+    test(0).add_link(&requirement(0));
+    requirement(0).add_link(&test(0));
+    requirement(0).add_link(&requirement(1));
+    requirement(1).add_link(&test(0));
+    requirement(1).add_link(&requirement(0));
+    with_linkages([](Tform_linkages& d) {
+        select_line(d.listbox_source, 2);
+        ASSERT_EQ(lines_of(d.listbox_links), (strings{"Same", "Same", "Same"}));
+        select_line(d.listbox_links, 1);
+        QTest::mouseClick(d.btn_unlink, Qt::LeftButton);
+        EXPECT_EQ(lines_of(d.listbox_links), (strings{"Same", "Same"}));
+
+        select_line(d.listbox_source, 1);  // the second "Same"
+        ASSERT_EQ(lines_of(d.listbox_links), (strings{"T", "Same"}));
+        select_line(d.listbox_links, 1);
+        QTest::mouseClick(d.btn_unlink, Qt::LeftButton);
+        EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
+        ok(d);
+    });
+    EXPECT_EQ(links_of(test(0)), (std::vector<const linkable*>{&requirement(0), &requirement(0)}));
+    EXPECT_EQ(links_of(requirement(0)), (std::vector<const linkable*>{&test(0), &requirement(1)}));
     EXPECT_EQ(links_of(requirement(1)), std::vector<const linkable*>{&test(0)});
-    EXPECT_EQ(links_of(test(0)), std::vector<const linkable*>{&requirement(0)});
 }
 
 // A heading or title with line breaks (as a file may hold it) is one line, its breaks
@@ -402,6 +504,109 @@ TEST_F(linkages, view_then_cancel_leaves_the_record)
     EXPECT_EQ(requirement(0).source_code_count(), 0);
 }
 
+// View's editors of the other kinds are complete too: Cancel puts a meeting back (its
+// date, and the name its present list accepted) and a test case (its title, and the
+// pre-condition its list accepted).
+TEST_F(linkages, view_then_cancel_restores_a_meeting_and_a_test_case)
+{
+    small_project();
+    answers.answer_query("Ann");
+    with_linkages(
+        [](Tform_linkages& d) {
+            view(d, 1);  // the earlier meeting
+            view(d, 3);  // T
+            ok(d);
+        },
+        [](modal_steps& steps) {
+            steps.on_modal<Tform_meeting_minutes>([](Tform_meeting_minutes* editor) {
+                EXPECT_EQ(editor->record, &meeting(1));
+                editor->date->setDate(QDate(2030, 6, 7));
+                QTest::mouseClick(editor->btn_present, Qt::LeftButton);
+            });
+            steps.on_window(form_present_list, [](QWidget*) {
+                QTest::mouseClick(form_present_list->btn_add_, Qt::LeftButton);
+                QTest::mouseClick(form_present_list->btn_ok_, Qt::LeftButton);
+            });
+            steps.on_modal<Tform_meeting_minutes>([](Tform_meeting_minutes* editor) {
+                EXPECT_EQ(meeting(1).get_present_list().count(), 1);
+                QTest::mouseClick(editor->btn_cancel, Qt::LeftButton);
+            });
+            steps.on_modal<Tform_test_case>([](Tform_test_case* editor) {
+                EXPECT_EQ(editor->record, &test(0));
+                select_all_and_type(editor->heading, QStringLiteral("Other"));
+                QTest::mouseClick(editor->btn_pre_conditions_, Qt::LeftButton);
+            });
+            test_case_steps::add_pre_condition(steps, "Given");
+            steps.on_modal<Tform_test_case>([](Tform_test_case* editor) {
+                EXPECT_EQ(test(0).precondition_count(), 1);
+                QTest::mouseClick(editor->btn_cancel, Qt::LeftButton);
+            });
+        });
+    EXPECT_EQ(meeting(1).get_date(), day(2026, 1, 9));
+    EXPECT_EQ(meeting(1).get_present_list().count(), 0);
+    EXPECT_EQ(meeting(0).get_date(), day(2026, 3, 5));
+    EXPECT_EQ(test(0).get_title(), "T");
+    EXPECT_EQ(test(0).precondition_count(), 0);
+}
+
+// Each line opens an editor of its record's kind on its own record (not the shared
+// editor of the main window's commands), also among lines with equal texts; viewing a
+// record again in the same showing shows the editor made for it.
+TEST_F(linkages, view_opens_the_record_of_its_line_among_equal_texts)
+{
+    meeting_minutes same_day;
+    same_day.set_date(day(2026, 2, 2));
+    project().add_meeting(same_day);
+    project().add_meeting(same_day);
+    add_requirement(1, "Same");
+    add_requirement(2, "Same");
+    add_test_case("Same");
+    add_test_case("Same");
+    struct expected_editor {
+        const char* kind;
+        const QWidget* shared;
+        const linkable* record;
+    };
+    const std::vector<expected_editor> expected = {
+        {"Tform_meeting_minutes", form_meeting_minutes, &meeting(0)},
+        {"Tform_meeting_minutes", form_meeting_minutes, &meeting(1)},
+        {"Tform_requirement", form_requirement, &requirement(0)},
+        {"Tform_requirement", form_requirement, &requirement(1)},
+        {"Tform_test_case", form_test_case, &test(0)},
+        {"Tform_test_case", form_test_case, &test(1)},
+    };
+    std::vector<QWidget*> shown;  // in the order viewed: the last line first
+    with_linkages(
+        [&shown](Tform_linkages& d) {
+            const std::string date = DateToStr(day(2026, 2, 2));
+            ASSERT_EQ(lines_of(d.listbox_source), (strings{date, date, "Same", "Same", "Same", "Same"}));
+            for (int row = 5; row >= 0; --row)
+                view(d, row);
+            ASSERT_EQ(shown.size(), 6u);
+            for (int row = 0; row < 6; ++row)
+                EXPECT_EQ(d.line_editor(row), shown[static_cast<std::size_t>(5 - row)]) << row;
+            view(d, 3);
+            ok(d);
+        },
+        [&expected, &shown](modal_steps& steps) {
+            for (int row = 5; row >= 0; --row)
+                steps.on_modal<Tform_var_dialog>([&expected, &shown, row](Tform_var_dialog* editor) {
+                    SCOPED_TRACE(row);
+                    const expected_editor& e = expected[static_cast<std::size_t>(row)];
+                    EXPECT_STREQ(editor->metaObject()->className(), e.kind);
+                    EXPECT_NE(editor, e.shared);
+                    EXPECT_EQ(record_in(editor), e.record);
+                    shown.push_back(editor);
+                    editor->close();
+                });
+            steps.on_modal<Tform_var_dialog>([&shown](Tform_var_dialog* editor) {
+                EXPECT_EQ(editor, shown.at(2));  // line 3, viewed third
+                EXPECT_EQ(record_in(editor), &requirement(1));
+                editor->close();
+            });
+        });
+}
+
 // The meeting and test case lines open their own kinds of editor on their records.
 TEST_F(linkages, view_opens_the_editor_of_each_kind)
 {
@@ -453,64 +658,91 @@ TEST_F(linkages, link_changes_stay_however_the_dialog_ends)
     EXPECT_EQ(links_of(test(0)), std::vector<const linkable*>{&requirement(0)});
 }
 
-// A second Linkage command lists the project afresh, with new windows (those of the
-// first showing are released) and nothing selected; the links made before are there.
-// Records added and removed in between are listed as they now are.
+// A second Linkage command lists the project afresh, with nothing selected and no
+// editor of the first showing (View made one; it is released by the new fill, and
+// View makes a new one); the links made before are there. Records added and removed
+// in between are listed as they now are.
 TEST_F(linkages, second_showing_has_new_lines_and_windows)
 {
     small_project();
-    std::vector<QPointer<QDialog>> first_windows;
-    with_linkages([&first_windows](Tform_linkages& d) {
-        link(d, 2, 3);
-        for (int row = 0; row < d.listbox_source->count(); ++row)
-            first_windows.emplace_back(d.line_editor(row));
-        ok(d);
-    });
-    for (const QPointer<QDialog>& window : first_windows)
-        EXPECT_FALSE(window.isNull());  // kept until the next fill
+    QPointer<QDialog> first_editor;
+    with_linkages(
+        [&first_editor](Tform_linkages& d) {
+            link(d, 2, 3);
+            view(d, 2);
+            first_editor = d.line_editor(2);
+            ok(d);
+        },
+        close_next_editor);
+    ASSERT_FALSE(first_editor.isNull());  // kept until the next fill
 
     project().remove_meeting(DateToStr(day(2026, 3, 5)));
     add_requirement(2, "S");
-    with_linkages([&first_windows](Tform_linkages& d) {
-        for (const QPointer<QDialog>& window : first_windows)
-            EXPECT_TRUE(window.isNull());
-        EXPECT_EQ(lines_of(d.listbox_source), (strings{DateToStr(day(2026, 1, 9)), "R", "S", "T"}));
-        for (QListWidget* list : {d.listbox_source, d.listbox_destination})
-            EXPECT_EQ(selected_row(list), -1);
-        EXPECT_EQ(d.listbox_links->count(), 0);
-        EXPECT_EQ(d.line_record(2), &requirement(1));
-        select_line(d.listbox_source, 1);
-        EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
-        ok(d);
-    });
+    with_linkages(
+        [&first_editor](Tform_linkages& d) {
+            EXPECT_TRUE(first_editor.isNull());
+            EXPECT_EQ(lines_of(d.listbox_source), (strings{DateToStr(day(2026, 1, 9)), "R", "S", "T"}));
+            EXPECT_EQ(lines_of(d.listbox_destination), lines_of(d.listbox_source));
+            for (QListWidget* list : {d.listbox_source, d.listbox_destination})
+                EXPECT_EQ(selected_row(list), -1);
+            EXPECT_EQ(d.listbox_links->count(), 0);
+            for (int row = 0; row < 4; ++row)
+                EXPECT_EQ(d.line_editor(row), nullptr) << row;
+            EXPECT_EQ(d.line_record(2), &requirement(1));
+            select_line(d.listbox_source, 1);
+            EXPECT_EQ(lines_of(d.listbox_links), strings{"T"});
+            view(d, 1);
+            EXPECT_NE(d.line_editor(1), nullptr);
+            ok(d);
+        },
+        [](modal_steps& steps) {
+            steps.on_modal<Tform_requirement>([](Tform_requirement* editor) {
+                EXPECT_EQ(editor->record, &requirement(0));
+                EXPECT_EQ(editor->heading->text(), QStringLiteral("R"));
+                editor->close();
+            });
+        });
 }
 
-// The windows go with the dialog at exit.
+// The editors View made go with the dialog at exit.
 TEST_F(linkages, windows_released_with_the_dialog)
 {
     small_project();
     std::vector<QPointer<QDialog>> windows;
-    with_linkages([&windows](Tform_linkages& d) {
-        for (int row = 0; row < d.listbox_source->count(); ++row)
-            windows.emplace_back(d.line_editor(row));
-        ok(d);
-    });
-    ASSERT_EQ(windows.size(), 4u);
+    with_linkages(
+        [&windows](Tform_linkages& d) {
+            for (int row : {0, 2, 3}) {
+                view(d, row);
+                windows.emplace_back(d.line_editor(row));
+            }
+            ok(d);
+        },
+        [](modal_steps& steps) {
+            for (int i = 0; i < 3; ++i)
+                close_next_editor(steps);
+        });
+    ASSERT_EQ(windows.size(), 3u);
+    for (const QPointer<QDialog>& window : windows)
+        ASSERT_FALSE(window.isNull());
     destroy_windows();
     for (const QPointer<QDialog>& window : windows)
         EXPECT_TRUE(window.isNull());
 }
 
-// Shown without a project, the dialog lists nothing, and the windows of an earlier
+// Shown without a project, the dialog lists nothing, and the editors of an earlier
 // showing (whose records may be gone) are released rather than kept usable.
 TEST_F(linkages, shown_without_a_project_lists_nothing)
 {
     small_project();
     QPointer<QDialog> earlier;
-    with_linkages([&earlier](Tform_linkages& d) {
-        earlier = d.line_editor(2);
-        ok(d);
-    });
+    with_linkages(
+        [&earlier](Tform_linkages& d) {
+            view(d, 2);
+            earlier = d.line_editor(2);
+            ok(d);
+        },
+        close_next_editor);
+    ASSERT_FALSE(earlier.isNull());
     form_linkages->record = nullptr;
     modal_steps steps;
     steps.on_window(form_linkages, [](QWidget*) {
