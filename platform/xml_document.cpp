@@ -2,7 +2,10 @@
 
 #include "platform_error.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -11,9 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -273,41 +278,199 @@ bool whitespace_only(const xmlChar* s)
     return true;
 }
 
-// Loading keeps no layout text: remove every whitespace-only text node.
-void strip_blank_text(xmlNodePtr root)
+// The deepest nesting of elements a document may have, the root at depth 1: the depth
+// libxml2 allows when its size limits are on. A deeper tree would exhaust the stack of
+// recursive consumers such as the XSLT processor.
+constexpr int deepest_element = 257;
+
+// Loading keeps no layout text: remove every whitespace-only text node. Returns an
+// element nested deeper than deepest_element, or null.
+xmlNodePtr strip_blank_text(xmlNodePtr root)
 {
-    std::vector<xmlNodePtr> pending{root};
+    std::vector<std::pair<xmlNodePtr, int>> pending{{root, 0}};
     while (!pending.empty()) {
-        xmlNodePtr n = pending.back();
+        const auto [n, depth] = pending.back();
         pending.pop_back();
+        if (depth > deepest_element)
+            return n;
         for (xmlNodePtr c = n->children; c;) {
             xmlNodePtr next = c->next;
             if (c->type == XML_TEXT_NODE && whitespace_only(c->content)) {
                 xmlUnlinkNode(c);
                 xmlFreeNode(c);
             } else if (c->type == XML_ELEMENT_NODE) {
-                pending.push_back(c);
+                pending.emplace_back(c, depth + 1);
             }
             c = next;
         }
     }
+    return nullptr;
 }
 
-// Keeps the first error of a parse: it names the cause, later ones its consequences.
-struct first_error {
+// Entity references of a document whose DTD declares entities. libxml2 keeps them as
+// reference nodes and expands them whenever a value is asked for; expanding many
+// references in one attribute that way costs time quadratic in the expansion. So the
+// load counts what every reference expands to, refuses a document whose references
+// together expand beyond a bound in proportion to the file, and gives every attribute
+// that holds references its expanded text as one text node, made once, in linear time.
+class entity_expansion {
+public:
+    entity_expansion(xmlDocPtr doc, std::size_t file_size) : doc_(doc), limit_(5 * file_size + 1000000) {}
+
+    std::size_t limit() const { return limit_; }
+
+    // Counts the references below root and flattens the attributes that hold any.
+    // Returns the reference at which the expansion passed the limit, or null.
+    xmlNodePtr apply(xmlNodePtr root)
+    {
+        std::vector<xmlNodePtr> pending{root};
+        while (!pending.empty()) {
+            xmlNodePtr n = pending.back();
+            pending.pop_back();
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next)
+                    if (xmlNodePtr over = flatten(a))
+                        return over;
+            for (xmlNodePtr c = n->children; c; c = c->next) {
+                if (c->type == XML_ENTITY_REF_NODE) {
+                    if (add(size_of_reference(c, 0)))
+                        return c;
+                } else if (c->type == XML_ELEMENT_NODE) {
+                    pending.push_back(c);
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    // Adds to the total; true when it passed the limit.
+    bool add(std::size_t size)
+    {
+        total_ = size > limit_ ? limit_ + 1 : std::min(total_ + size, limit_ + 1);
+        return total_ > limit_;
+    }
+
+    std::size_t size_of_list(xmlNodePtr list, int depth)
+    {
+        std::size_t size = 0;
+        for (xmlNodePtr n = list; n && size <= limit_; n = n->next) {
+            switch (n->type) {
+            case XML_ENTITY_REF_NODE:
+                size += size_of_reference(n, depth);
+                break;
+            case XML_ELEMENT_NODE:
+                for (xmlAttrPtr a = n->properties; a; a = a->next)
+                    size += size_of_list(a->children, depth);
+                size += size_of_list(n->children, depth);
+                break;
+            default:
+                if (n->content)
+                    size += static_cast<std::size_t>(xmlStrlen(n->content));
+            }
+        }
+        return std::min(size, limit_ + 1);
+    }
+
+    std::size_t size_of_reference(xmlNodePtr reference, int depth)
+    {
+        xmlEntityPtr entity = xmlGetDocEntity(doc_, reference->name);
+        if (!entity)
+            return 0;
+        auto known = sizes_.find(entity);
+        if (known != sizes_.end())
+            return known->second;
+        // Deeper than libxml2 lets entities nest: count it as too much.
+        std::size_t size = limit_ + 1;
+        if (depth < 40)
+            size = entity->children ? size_of_list(entity->children, depth + 1)
+                                    : static_cast<std::size_t>(xmlStrlen(entity->content));
+        sizes_.emplace(entity, size);
+        return size;
+    }
+
+    // The text of an attribute's children, references expanded, appended to out.
+    void append_text(std::string& out, xmlNodePtr list, int depth)
+    {
+        for (xmlNodePtr n = list; n; n = n->next) {
+            if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+                if (n->content)
+                    out += reinterpret_cast<const char*>(n->content);
+            } else if (n->type == XML_ENTITY_REF_NODE && depth < 40) {
+                if (xmlEntityPtr entity = xmlGetDocEntity(doc_, n->name))
+                    append_text(out, entity->children, depth + 1);
+            }
+        }
+    }
+
+    xmlNodePtr flatten(xmlAttrPtr attribute)
+    {
+        bool references = false;
+        for (xmlNodePtr c = attribute->children; c; c = c->next)
+            if (c->type == XML_ENTITY_REF_NODE) {
+                references = true;
+                if (add(size_of_reference(c, 0)))
+                    return attribute->parent;
+            }
+        if (!references)
+            return nullptr;
+        std::string value;
+        append_text(value, attribute->children, 0);
+        xmlFreeNodeList(attribute->children);
+        xmlNodePtr text = xmlNewDocTextLen(doc_, reinterpret_cast<const xmlChar*>(value.data()),
+                                           static_cast<int>(value.size()));
+        text->parent = reinterpret_cast<xmlNodePtr>(attribute);
+        attribute->children = text;
+        attribute->last = text;
+        return nullptr;
+    }
+
+    xmlDocPtr doc_;
+    std::size_t limit_;
+    std::size_t total_ = 0;
+    std::unordered_map<xmlEntityPtr, std::size_t> sizes_;
+};
+
+bool declares_entities(xmlDocPtr doc)
+{
+    return doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities);
+}
+
+// What a parse reports: the first error (it names the cause, later ones its
+// consequences), and whether the document declared an entity.
+struct parse_report {
     bool seen = false;
     int line = 0;
     std::string message;
+    bool entity_declared = false;
 };
 
 void keep_first_error(void* context, xmlErrorPtr error)
 {
-    auto* first = static_cast<first_error*>(context);
+    auto* first = static_cast<parse_report*>(context);
     if (first->seen || !error || error->level < XML_ERR_ERROR)
+        return;
+    // A prefix that no declaration binds stays in the node's name, which is matched as
+    // written: nothing is lost or misread.
+    if (error->domain == XML_FROM_NAMESPACE && error->code == XML_NS_ERR_UNDEFINED_NAMESPACE)
         return;
     first->seen = true;
     first->line = error->line;
     first->message = error->message ? error->message : "";
+}
+
+// The parse without libxml2's size limits stops at the first entity declaration: with
+// those limits off, libxml2 no longer checks what entities expand to, so a document
+// that declares any is parsed again with every limit on.
+void stop_at_entity_declaration(void* context, const xmlChar* name, int type, const xmlChar* public_id,
+                                const xmlChar* system_id, xmlChar* content)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    xmlSAX2EntityDecl(context, name, type, public_id, system_id, content);
+    if (ctxt->options & XML_PARSE_HUGE) {
+        static_cast<parse_report*>(ctxt->_private)->entity_declared = true;
+        xmlStopParser(ctxt);
+    }
 }
 
 std::string trim_right(std::string s)
@@ -606,6 +769,19 @@ void xml_document::require_active() const
         throw platform_error("No active document");
 }
 
+namespace {
+
+// libxml2 takes the length of a document in memory as an int: a longer file cannot be
+// read whole.
+constexpr std::size_t longest_file = static_cast<std::size_t>(std::numeric_limits<int>::max());
+
+std::string too_large(const std::string& what, const std::string& path)
+{
+    return what + path + ": " + std::strerror(EFBIG);
+}
+
+} // namespace
+
 void xml_document::load_from_file(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -615,12 +791,22 @@ void xml_document::load_from_file(const std::string& path)
     // doubling leaves large freed blocks behind, which raise malloc's mmap threshold
     // and make freeing the parsed tree later several times slower.
     struct stat info;
+    const bool sized = fstat(fd, &info) == 0 && info.st_size > 0;
+    if (sized && static_cast<std::uintmax_t>(info.st_size) > longest_file) {
+        close(fd);
+        throw platform_error(too_large("Cannot read file ", path));
+    }
     std::string bytes;
-    bytes.resize(fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
+    bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size())
+        if (used == bytes.size()) {
+            if (used > longest_file) {
+                close(fd);
+                throw platform_error(too_large("Cannot read file ", path));
+            }
             bytes.resize(bytes.size() * 2);
+        }
         const ssize_t n = read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR)
@@ -638,35 +824,68 @@ void xml_document::load_from_file(const std::string& path)
     load_from_memory(bytes, path);
 }
 
-void xml_document::load_from_memory(const std::string& bytes, const std::string& name)
+namespace {
+
+// Parses bytes; null and the report's error when that fails.
+xmlDocPtr parse(const std::string& bytes, const std::string& name, int options, parse_report& report)
 {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         throw platform_error("Out of memory while reading " + name);
-    first_error error;
-    xmlSetStructuredErrorFunc(&error, keep_first_error);
-    // No network, no external DTD or entities, entity references kept as they are.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), name.c_str(),
-                                      nullptr, options);
-    std::string message;
-    if (!doc || !ctxt->wellFormed) {
-        const std::string reason = error.seen ? trim_right(error.message) : "not a well-formed XML document";
-        message = name + ", line " + std::to_string(error.line) + ": " + reason;
-        if (doc) {
-            xmlFreeDoc(doc);
-            doc = nullptr;
-        }
-    } else if (!xmlDocGetRootElement(doc)) {
-        message = name + ": the document has no root element";
+    ctxt->_private = &report;
+    ctxt->sax->entityDecl = stop_at_entity_declaration;
+    xmlSetStructuredErrorFunc(&report, keep_first_error);
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), name.c_str(), nullptr,
+                                      options);
+    const bool failed = !ctxt->wellFormed || report.seen || report.entity_declared;
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlFreeParserCtxt(ctxt);
+    if (doc && failed) {
         xmlFreeDoc(doc);
         doc = nullptr;
     }
-    xmlFreeParserCtxt(ctxt);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!doc)
+    return doc;
+}
+
+} // namespace
+
+void xml_document::load_from_memory(const std::string& bytes, const std::string& name)
+{
+    if (bytes.size() > longest_file)
+        throw platform_error(too_large("Cannot read file ", name));
+    // No network, no external DTD or entities, entity references kept as they are.
+    // Every error libxml2 reports fails the load, also those after which it would go on.
+    // Without entities nothing expands, and libxml2's size limits only turn away texts
+    // and names longer than 10,000,000 bytes that a save may well have written: the
+    // first parse goes without them and stops at an entity declaration; a document that
+    // declares entities is parsed with every limit on, and its references are bounded.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+    parse_report report;
+    xmlDocPtr doc = parse(bytes, name, options | XML_PARSE_HUGE, report);
+    if (!doc && report.entity_declared) {
+        report = parse_report();
+        doc = parse(bytes, name, options, report);
+    }
+    std::string message;
+    if (!doc) {
+        const std::string reason = report.seen ? trim_right(report.message) : "not a well-formed XML document";
+        message = name + ", line " + std::to_string(report.line) + ": " + reason;
+    } else if (!xmlDocGetRootElement(doc)) {
+        message = name + ": the document has no root element";
+    } else if (xmlNodePtr deep = strip_blank_text(reinterpret_cast<xmlNodePtr>(doc))) {
+        message = name + ", line " + std::to_string(xmlGetLineNo(deep)) + ": Excessive depth in document: " +
+                  std::to_string(deepest_element - 1);
+    } else if (declares_entities(doc)) {
+        entity_expansion expansion(doc, bytes.size());
+        if (xmlNodePtr over = expansion.apply(xmlDocGetRootElement(doc)))
+            message = name + ", line " + std::to_string(xmlGetLineNo(over)) + ": the entity references expand to " +
+                      "more than " + std::to_string(expansion.limit()) + " bytes";
+    }
+    if (!message.empty()) {
+        if (doc)
+            xmlFreeDoc(doc);
         throw platform_error(message);
-    strip_blank_text(reinterpret_cast<xmlNodePtr>(doc));
+    }
     holder_ = std::make_shared<xml_doc_holder>(doc);
     file_name_ = name;
 }
@@ -689,52 +908,168 @@ std::string xml_document::save_to_string() const
     return with_crlf(text);
 }
 
-void xml_document::save_to_file(const std::string& path) const
+namespace {
+
+std::string folder_of(const std::string& path)
 {
-    const std::string bytes = save_to_string();
     const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string temp = folder + "/.kova-save-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        throw platform_error("Cannot create file " + path + ": " + errno_text());
-    auto fail = [&](const std::string& what) {
-        std::string reason = errno_text();
-        close(fd);
-        unlink(temp.c_str());
-        throw platform_error(what + path + ": " + reason);
-    };
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// The file a save writes: path with the symbolic links that name it followed, so that
+// the link stays and the file it points to gets the new text; a dangling link names
+// the file to create.
+std::string save_target(const std::string& path)
+{
+    std::string target = path;
+    for (int links = 0;; ++links) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return target;
+        if (links == 40) {
+            errno = ELOOP;
+            throw platform_error("Cannot create file " + path + ": " + errno_text());
+        }
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
+        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n < 0)
+            throw platform_error("Cannot create file " + path + ": " + errno_text());
+        link.resize(static_cast<std::size_t>(n));
+        target = !link.empty() && link[0] == '/' ? link : folder_of(target) + "/" + link;
+    }
+}
+
+// The one temporary file that a save of target writes beside it. Its name is fixed, so
+// that a save that is killed leaves at most this one behind, and the next save of the
+// same file replaces it.
+std::string temporary_for(const std::string& target)
+{
+    const auto slash = target.find_last_of('/');
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string suffix = ".kova-save";
+    const std::size_t longest_name = 255 - 1 - suffix.size();
+    if (name.size() > longest_name)
+        name.resize(longest_name);
+    return folder_of(target) + "/." + name + suffix;
+}
+
+bool write_all(int fd, const std::string& bytes)
+{
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail("Cannot write file ");
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// Makes the folder's entries durable; a file system that cannot sync a folder has
+// nothing to sync.
+bool sync_folder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return synced;
+}
+
+} // namespace
+
+void xml_document::save_to_file(const std::string& path) const
+{
+    const std::string bytes = save_to_string();
+    if (bytes.size() > longest_file)
+        throw platform_error(too_large("Cannot create file ", path));
+    // A kept DTD that declares entities makes the next load parse with libxml2's size
+    // limits on: a text they turn away would make the saved file unreadable.
+    if (declares_entities(holder_->doc)) {
+        try {
+            xml_document again;
+            again.load_from_memory(bytes, path);
+        } catch (const platform_error& e) {
+            throw platform_error("Cannot create file " + path + ": the saved file would not load again: " + e.what());
+        }
+    }
+
+    const std::string target = save_target(path);
     struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists) {
+        if (S_ISDIR(existing.st_mode)) {
+            errno = EISDIR;
+            throw platform_error("Cannot create file " + path + ": " + errno_text());
+        }
+        // Refused, as writing over it would be: a file without any write permission
+        // stays read-only also for a user whom the system would let write it.
+        if (access(target.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0) {
+            errno = EACCES;
+            throw platform_error("Cannot create file " + path + ": " + errno_text());
+        }
+    }
     mode_t mode;
-    if (stat(path.c_str(), &existing) == 0) {
+    if (exists) {
         mode = existing.st_mode & 07777;
     } else {
-        mode_t mask = umask(0);
+        const mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
-    if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
-        fail("Cannot write file ");
-    if (close(fd) != 0) {
-        std::string reason = errno_text();
+
+    const std::string folder = folder_of(target);
+    const std::string temp = temporary_for(target);
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT)
+        throw platform_error("Cannot create file " + path + ": " + errno_text());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw platform_error("Cannot create file " + path + ": " + errno_text());
+    auto fail = [&](const std::string& what, int opened) {
+        const std::string reason = errno_text();
+        if (opened >= 0)
+            close(opened);
         unlink(temp.c_str());
-        throw platform_error("Cannot write file " + path + ": " + reason);
+        throw platform_error(what + path + ": " + reason);
+    };
+    if (!write_all(fd, bytes) || fchmod(fd, mode) != 0)
+        fail("Cannot write file ", fd);
+    if (exists) {
+        // The file keeps its owner and group where the system lets the user give it
+        // away; otherwise it becomes the saving user's, as any new file would.
+        const int kept = fchown(fd, existing.st_uid, existing.st_gid);
+        (void)kept;
     }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        std::string reason = errno_text();
+    if (fsync(fd) != 0)
+        fail("Cannot write file ", fd);
+    if (close(fd) != 0)
+        fail("Cannot write file ", -1);
+
+    if (exists && existing.st_nlink > 1) {
+        // The file has other names: a rename would give only this name the new text
+        // and split it from the others. It is written in place instead, once the whole
+        // text is safe in the temporary file, which goes only when the file holds it.
+        const int out = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (out < 0)
+            fail("Cannot create file ", -1);
+        if (!write_all(out, bytes) || ftruncate(out, static_cast<off_t>(bytes.size())) != 0 || fsync(out) != 0) {
+            const std::string reason = errno_text();
+            close(out);
+            throw platform_error("Cannot write file " + path + ": " + reason + "; the saved project is in " + temp);
+        }
+        close(out);
         unlink(temp.c_str());
-        throw platform_error("Cannot create file " + path + ": " + reason);
+    } else if (rename(temp.c_str(), target.c_str()) != 0) {
+        fail("Cannot create file ", -1);
     }
+    if (!sync_folder(folder))
+        throw platform_error("Cannot write file " + path + ": " + errno_text());
     const_cast<xml_document*>(this)->file_name_ = path;
 }
 
