@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -182,13 +183,24 @@ bool name_matches(xmlNodePtr n, const std::string& name)
 {
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE || n->type == XML_COMMENT_NODE)
         return dom_name(n) == name;
-    const std::string written = qualified_name(n);
-    if (written == name)
+    // Compared in place: the name as written is the prefix, a colon and the local name.
+    const std::string_view local = n->name ? reinterpret_cast<const char*>(n->name) : "";
+    const xmlChar* prefix =
+        (n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns ? n->ns->prefix : nullptr;
+    if (prefix) {
+        // The part after the prefix is the local name: a prefix holds no colon.
+        if (local == name)
+            return true;
+        const std::string_view p = reinterpret_cast<const char*>(prefix);
+        return name.size() == p.size() + 1 + local.size() && name.compare(0, p.size(), p) == 0 &&
+               name[p.size()] == ':' && name.compare(p.size() + 1, std::string::npos, local) == 0;
+    }
+    if (local == name)
         return true;
     // The part after the prefix; the prefix may also be one that no declaration binds,
     // which libxml2 leaves in the name itself.
-    const auto colon = written.find(':');
-    return colon != std::string::npos && written.compare(colon + 1, std::string::npos, name) == 0;
+    const auto colon = local.find(':');
+    return colon != std::string_view::npos && local.substr(colon + 1) == name;
 }
 
 // The length of the well-formed UTF-8 sequence at s[i], and its character in c; 0
@@ -262,10 +274,26 @@ std::string xml_text(const std::string& value)
     return text;
 }
 
+// Whether value holds only characters XML holds as they are: the usual case, checked
+// without decoding.
+bool plain_ascii(const std::string& value)
+{
+    for (unsigned char c : value)
+        if (c >= 0x7F || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+            return false;
+    return true;
+}
+
 // Replaces the content of an attribute or element with one text node.
 void set_text_content(xmlNodePtr n, const std::string& value)
 {
-    xmlNodePtr text = xmlNewDocText(n->doc, to_xml(xml_text(value)));
+    xmlNodePtr text;
+    if (plain_ascii(value)) {
+        text = xmlNewDocTextLen(n->doc, to_xml(value), static_cast<int>(value.size()));
+    } else {
+        const std::string held = xml_text(value);
+        text = xmlNewDocTextLen(n->doc, to_xml(held), static_cast<int>(held.size()));
+    }
     text->parent = n;
     n->children = text;
     n->last = text;
@@ -753,7 +781,8 @@ void xml_node::set_node_value(const std::string& value)
             holder_->sweep();
         }
         // The positional cache may hold this node's old (possibly empty) child list.
-        holder_->children.erase(node_);
+        if (!holder_->children.empty())
+            holder_->children.erase(node_);
         set_text_content(node_, value);
     } else {
         xmlNodeSetContent(node_, nullptr);
@@ -1009,7 +1038,7 @@ void xml_document::load_from_memory(const std::string& bytes, const std::string&
     // and names longer than 10,000,000 bytes that a save may well have written: the
     // first parse goes without them and stops at an entity declaration; a document that
     // declares entities is parsed with every limit on, and its references are bounded.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
     parse_report report;
     xmlDocPtr doc = parse(bytes, name, options | XML_PARSE_HUGE, report);
     if (!doc && report.entity_declared) {
