@@ -179,28 +179,27 @@ std::string dom_name(xmlNodePtr n)
     }
 }
 
+// name holds no NUL character (no XML name does).
 bool name_matches(xmlNodePtr n, const std::string& name)
 {
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE || n->type == XML_COMMENT_NODE)
         return dom_name(n) == name;
     // Compared in place: the name as written is the prefix, a colon and the local name.
-    const std::string_view local = n->name ? reinterpret_cast<const char*>(n->name) : "";
+    const char* local = n->name ? reinterpret_cast<const char*>(n->name) : "";
+    if (std::strcmp(local, name.c_str()) == 0)
+        return true;
     const xmlChar* prefix =
         (n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns ? n->ns->prefix : nullptr;
     if (prefix) {
-        // The part after the prefix is the local name: a prefix holds no colon.
-        if (local == name)
-            return true;
-        const std::string_view p = reinterpret_cast<const char*>(prefix);
-        return name.size() == p.size() + 1 + local.size() && name.compare(0, p.size(), p) == 0 &&
-               name[p.size()] == ':' && name.compare(p.size() + 1, std::string::npos, local) == 0;
+        // The full name; the part after the prefix is the local name, compared above.
+        const std::size_t p = std::strlen(reinterpret_cast<const char*>(prefix));
+        return name.size() > p && name[p] == ':' && name.compare(0, p, reinterpret_cast<const char*>(prefix)) == 0 &&
+               std::strcmp(local, name.c_str() + p + 1) == 0;
     }
-    if (local == name)
-        return true;
     // The part after the prefix; the prefix may also be one that no declaration binds,
     // which libxml2 leaves in the name itself.
-    const auto colon = local.find(':');
-    return colon != std::string_view::npos && local.substr(colon + 1) == name;
+    const char* colon = std::strchr(local, ':');
+    return colon && std::strcmp(colon + 1, name.c_str()) == 0;
 }
 
 // The length of the well-formed UTF-8 sequence at s[i], and its character in c; 0
@@ -284,15 +283,30 @@ bool plain_ascii(const std::string& value)
     return true;
 }
 
+// A new text node holding size bytes of text. A short text is kept in the node itself,
+// as libxml2's parser keeps it with XML_PARSE_COMPACT (libxml2 frees and changes such
+// nodes as any other): one allocation less for most values of a project.
+xmlNodePtr new_text(xmlDocPtr doc, const char* text, std::size_t size)
+{
+    if (size >= 2 * sizeof(void*))
+        return xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(text), static_cast<int>(size));
+    xmlNodePtr node = xmlNewDocTextLen(doc, nullptr, 0);
+    auto* inside = reinterpret_cast<xmlChar*>(&node->properties);
+    std::memcpy(inside, text, size);
+    inside[size] = 0;
+    node->content = inside;
+    return node;
+}
+
 // Replaces the content of an attribute or element with one text node.
 void set_text_content(xmlNodePtr n, const std::string& value)
 {
     xmlNodePtr text;
     if (plain_ascii(value)) {
-        text = xmlNewDocTextLen(n->doc, to_xml(value), static_cast<int>(value.size()));
+        text = new_text(n->doc, value.data(), value.size());
     } else {
         const std::string held = xml_text(value);
-        text = xmlNewDocTextLen(n->doc, to_xml(held), static_cast<int>(held.size()));
+        text = new_text(n->doc, held.data(), held.size());
     }
     text->parent = n;
     n->children = text;
@@ -893,7 +907,7 @@ void xml_node_list::clear() const
 xml_node xml_node_list::find_node(const std::string& name) const
 {
     xmlNodePtr n = owner_.raw();
-    if (!n)
+    if (!n || name.find('\0') != std::string::npos)
         return {};
     if (attributes_) {
         if (n->type == XML_ELEMENT_NODE)
