@@ -109,6 +109,19 @@ struct xml_doc_holder {
     {
         children.clear();
         xmlUnlinkNode(node);
+        keep_loose(node);
+    }
+
+    // Remembers a node that is out of the tree. Before the list grows, the nodes
+    // attached since are dropped from it: a write that builds a whole project then keeps
+    // a short list instead of one entry per node, whose large reallocations, right after
+    // the previous tree went, would each make malloc consolidate all the small blocks
+    // that tree left.
+    void keep_loose(xmlNodePtr node)
+    {
+        if (loose.size() == loose.capacity() && loose.size() >= 256)
+            loose.erase(std::remove_if(loose.begin(), loose.end(), [](xmlNodePtr n) { return n->parent != nullptr; }),
+                        loose.end());
         loose.push_back(node);
     }
 
@@ -1299,7 +1312,7 @@ xml_node xml_document::create_element(const std::string& name)
 {
     require_active();
     xmlNodePtr n = xmlNewDocNode(holder_->doc, nullptr, to_xml(name), nullptr);
-    holder_->loose.push_back(n);
+    holder_->keep_loose(n);
     return xml_node(holder_, n);
 }
 
@@ -1308,7 +1321,7 @@ xml_node xml_document::create_attribute(const std::string& name)
     require_active();
     xmlAttrPtr a = xmlNewDocProp(holder_->doc, to_xml(name), nullptr);
     auto* n = reinterpret_cast<xmlNodePtr>(a);
-    holder_->loose.push_back(n);
+    holder_->keep_loose(n);
     return xml_node(holder_, n);
 }
 
