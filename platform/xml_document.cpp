@@ -988,6 +988,90 @@ std::string too_large(const std::string& what, const std::string& path)
 
 } // namespace
 
+namespace {
+
+// Parses bytes, or the file open at fd when bytes is null; null and the report's error
+// when that fails.
+xmlDocPtr parse(const std::string* bytes, int fd, const std::string& name, int options, parse_report& report)
+{
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        throw platform_error("Out of memory while reading " + name);
+    ctxt->_private = &report;
+    ctxt->sax->entityDecl = stop_at_entity_declaration;
+    xmlSetStructuredErrorFunc(&report, keep_first_error);
+    xmlDocPtr doc = bytes ? xmlCtxtReadMemory(ctxt, bytes->data(), static_cast<int>(bytes->size()), name.c_str(),
+                                              nullptr, options)
+                          : xmlCtxtReadFd(ctxt, fd, name.c_str(), nullptr, options);
+    const bool failed = !ctxt->wellFormed || report.seen || report.entity_declared;
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlFreeParserCtxt(ctxt);
+    if (doc && failed) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    return doc;
+}
+
+} // namespace
+
+namespace {
+
+// No network, no external DTD or entities, entity references kept as they are, small
+// texts kept in their nodes. Every error libxml2 reports fails the load, also those
+// after which it would go on. Without entities nothing expands, and libxml2's size
+// limits only turn away texts and names longer than 10,000,000 bytes that a save may
+// well have written: the first parse goes without them (XML_PARSE_HUGE) and stops at
+// an entity declaration; a document that declares entities is parsed with every limit
+// on, and its references are bounded.
+constexpr int load_options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
+
+// Checks and prepares a parsed document of a file of size bytes: the error message
+// when it is refused (doc is then freed and null), or nothing.
+std::string finish_load(xmlDocPtr& doc, const parse_report& report, const std::string& name, std::size_t size)
+{
+    std::string message;
+    if (!doc) {
+        const std::string reason = report.seen ? trim_right(report.message) : "not a well-formed XML document";
+        message = name + ", line " + std::to_string(report.line) + ": " + reason;
+    } else if (!xmlDocGetRootElement(doc)) {
+        message = name + ": the document has no root element";
+    } else if (xmlNodePtr deep = strip_blank_text(reinterpret_cast<xmlNodePtr>(doc))) {
+        message = name + ", line " + std::to_string(xmlGetLineNo(deep)) + ": Excessive depth in document: " +
+                  std::to_string(deepest_element - 1);
+    } else if (declares_entities(doc)) {
+        entity_expansion expansion(doc, size);
+        if (xmlNodePtr over = expansion.apply(xmlDocGetRootElement(doc)))
+            message = name + ", line " + std::to_string(xmlGetLineNo(over)) + ": the entity references expand to " +
+                      "more than " + std::to_string(expansion.limit()) + " bytes";
+    }
+    if (!message.empty() && doc) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    return message;
+}
+
+} // namespace
+
+void xml_document::load_from_memory(const std::string& bytes, const std::string& name)
+{
+    if (bytes.size() > longest_file)
+        throw platform_error(too_large("Cannot read file ", name));
+    parse_report report;
+    xmlDocPtr doc = parse(&bytes, -1, name, load_options | XML_PARSE_HUGE, report);
+    if (!doc && report.entity_declared) {
+        report = parse_report();
+        doc = parse(&bytes, -1, name, load_options, report);
+    }
+    const std::string message = finish_load(doc, report, name, bytes.size());
+    if (!message.empty())
+        throw platform_error(message);
+    holder_ = std::make_shared<xml_doc_holder>(doc);
+    holder_->size_hint = bytes.size() + bytes.size() / 8;
+    file_name_ = name;
+}
+
 void xml_document::load_from_file(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -1001,6 +1085,29 @@ void xml_document::load_from_file(const std::string& path)
     if (sized && static_cast<std::uintmax_t>(info.st_size) > longest_file) {
         close(fd);
         throw platform_error(too_large("Cannot read file ", path));
+    }
+    // A file without entity declarations, the usual case, is parsed as libxml2 reads
+    // it, in small pieces: no copy of the whole file in memory. A document that
+    // declares entities is read whole and parsed as bytes, as a save checks them.
+    if (S_ISREG(info.st_mode)) {
+        parse_report report;
+        xmlDocPtr doc = parse(nullptr, fd, path, load_options | XML_PARSE_HUGE, report);
+        if (doc || !report.entity_declared) {
+            close(fd);
+            const std::size_t size = static_cast<std::size_t>(info.st_size);
+            const std::string message = finish_load(doc, report, path, size);
+            if (!message.empty())
+                throw platform_error(message);
+            holder_ = std::make_shared<xml_doc_holder>(doc);
+            holder_->size_hint = size + size / 8;
+            file_name_ = path;
+            return;
+        }
+        if (lseek(fd, 0, SEEK_SET) != 0) {
+            const std::string reason = errno_text();
+            close(fd);
+            throw platform_error("Cannot read file " + path + ": " + reason);
+        }
     }
     std::string bytes;
     bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
@@ -1028,73 +1135,6 @@ void xml_document::load_from_file(const std::string& path)
     close(fd);
     bytes.resize(used);
     load_from_memory(bytes, path);
-}
-
-namespace {
-
-// Parses bytes; null and the report's error when that fails.
-xmlDocPtr parse(const std::string& bytes, const std::string& name, int options, parse_report& report)
-{
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
-        throw platform_error("Out of memory while reading " + name);
-    ctxt->_private = &report;
-    ctxt->sax->entityDecl = stop_at_entity_declaration;
-    xmlSetStructuredErrorFunc(&report, keep_first_error);
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), name.c_str(), nullptr,
-                                      options);
-    const bool failed = !ctxt->wellFormed || report.seen || report.entity_declared;
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    xmlFreeParserCtxt(ctxt);
-    if (doc && failed) {
-        xmlFreeDoc(doc);
-        doc = nullptr;
-    }
-    return doc;
-}
-
-} // namespace
-
-void xml_document::load_from_memory(const std::string& bytes, const std::string& name)
-{
-    if (bytes.size() > longest_file)
-        throw platform_error(too_large("Cannot read file ", name));
-    // No network, no external DTD or entities, entity references kept as they are.
-    // Every error libxml2 reports fails the load, also those after which it would go on.
-    // Without entities nothing expands, and libxml2's size limits only turn away texts
-    // and names longer than 10,000,000 bytes that a save may well have written: the
-    // first parse goes without them and stops at an entity declaration; a document that
-    // declares entities is parsed with every limit on, and its references are bounded.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
-    parse_report report;
-    xmlDocPtr doc = parse(bytes, name, options | XML_PARSE_HUGE, report);
-    if (!doc && report.entity_declared) {
-        report = parse_report();
-        doc = parse(bytes, name, options, report);
-    }
-    std::string message;
-    if (!doc) {
-        const std::string reason = report.seen ? trim_right(report.message) : "not a well-formed XML document";
-        message = name + ", line " + std::to_string(report.line) + ": " + reason;
-    } else if (!xmlDocGetRootElement(doc)) {
-        message = name + ": the document has no root element";
-    } else if (xmlNodePtr deep = strip_blank_text(reinterpret_cast<xmlNodePtr>(doc))) {
-        message = name + ", line " + std::to_string(xmlGetLineNo(deep)) + ": Excessive depth in document: " +
-                  std::to_string(deepest_element - 1);
-    } else if (declares_entities(doc)) {
-        entity_expansion expansion(doc, bytes.size());
-        if (xmlNodePtr over = expansion.apply(xmlDocGetRootElement(doc)))
-            message = name + ", line " + std::to_string(xmlGetLineNo(over)) + ": the entity references expand to " +
-                      "more than " + std::to_string(expansion.limit()) + " bytes";
-    }
-    if (!message.empty()) {
-        if (doc)
-            xmlFreeDoc(doc);
-        throw platform_error(message);
-    }
-    holder_ = std::make_shared<xml_doc_holder>(doc);
-    holder_->size_hint = bytes.size() + bytes.size() / 8;
-    file_name_ = name;
 }
 
 std::string xml_document::save_to_string() const
