@@ -253,6 +253,13 @@ TEST(xml_load_limits, entity_references_are_bounded_and_expanded_once)
     const std::string message = error_of([&] { document.load_from_memory(bomb, "bomb.kva"); });
     EXPECT_EQ(message.rfind("bomb.kva, line 5: the entity references expand to more than ", 0), 0u) << message;
     EXPECT_FALSE(document.active());
+    // The same from a file.
+    temp_folder folder;
+    write_bytes(folder.file("bomb.kva"), bomb);
+    const std::string from_file = error_of([&] { document.load_from_file(folder.file("bomb.kva")); });
+    EXPECT_EQ(from_file.rfind(folder.file("bomb.kva") + ", line 5: the entity references expand to more than ", 0), 0u)
+        << from_file;
+    EXPECT_FALSE(document.active());
 
     // Many short references within the bound: the value reads whole.
     document.load_from_memory(with_entity("ab", 20000), "many.kva");
