@@ -2,7 +2,10 @@
 
 #include "platform_error.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -11,9 +14,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -30,6 +36,9 @@ struct xml_doc_holder {
     std::vector<xmlNodePtr> loose;
     // Children of a node by position, built on first positional access.
     std::unordered_map<xmlNodePtr, std::vector<xmlNodePtr>> children;
+    // The size of the document's file as last loaded or written: what the next save
+    // reserves.
+    std::size_t size_hint = 0;
 
     explicit xml_doc_holder(xmlDocPtr d) : doc(d) {}
     ~xml_doc_holder()
@@ -100,6 +109,19 @@ struct xml_doc_holder {
     {
         children.clear();
         xmlUnlinkNode(node);
+        keep_loose(node);
+    }
+
+    // Remembers a node that is out of the tree. Before the list grows, the nodes
+    // attached since are dropped from it: a write that builds a whole project then keeps
+    // a short list instead of one entry per node, whose large reallocations, right after
+    // the previous tree went, would each make malloc consolidate all the small blocks
+    // that tree left.
+    void keep_loose(xmlNodePtr node)
+    {
+        if (loose.size() == loose.capacity() && loose.size() >= 256)
+            loose.erase(std::remove_if(loose.begin(), loose.end(), [](xmlNodePtr n) { return n->parent != nullptr; }),
+                        loose.end());
         loose.push_back(node);
     }
 
@@ -170,17 +192,27 @@ std::string dom_name(xmlNodePtr n)
     }
 }
 
+// name holds no NUL character (no XML name does).
 bool name_matches(xmlNodePtr n, const std::string& name)
 {
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE || n->type == XML_COMMENT_NODE)
         return dom_name(n) == name;
-    const std::string written = qualified_name(n);
-    if (written == name)
+    // Compared in place: the name as written is the prefix, a colon and the local name.
+    const char* local = n->name ? reinterpret_cast<const char*>(n->name) : "";
+    if (std::strcmp(local, name.c_str()) == 0)
         return true;
+    const xmlChar* prefix =
+        (n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns ? n->ns->prefix : nullptr;
+    if (prefix) {
+        // The full name; the part after the prefix is the local name, compared above.
+        const std::size_t p = std::strlen(reinterpret_cast<const char*>(prefix));
+        return name.size() > p && name[p] == ':' && name.compare(0, p, reinterpret_cast<const char*>(prefix)) == 0 &&
+               std::strcmp(local, name.c_str() + p + 1) == 0;
+    }
     // The part after the prefix; the prefix may also be one that no declaration binds,
     // which libxml2 leaves in the name itself.
-    const auto colon = written.find(':');
-    return colon != std::string::npos && written.compare(colon + 1, std::string::npos, name) == 0;
+    const char* colon = std::strchr(local, ':');
+    return colon && std::strcmp(colon + 1, name.c_str()) == 0;
 }
 
 // The length of the well-formed UTF-8 sequence at s[i], and its character in c; 0
@@ -254,10 +286,41 @@ std::string xml_text(const std::string& value)
     return text;
 }
 
+// Whether value holds only characters XML holds as they are: the usual case, checked
+// without decoding.
+bool plain_ascii(const std::string& value)
+{
+    for (unsigned char c : value)
+        if (c >= 0x7F || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+            return false;
+    return true;
+}
+
+// A new text node holding size bytes of text. A short text is kept in the node itself,
+// as libxml2's parser keeps it with XML_PARSE_COMPACT (libxml2 frees and changes such
+// nodes as any other): one allocation less for most values of a project.
+xmlNodePtr new_text(xmlDocPtr doc, const char* text, std::size_t size)
+{
+    if (size >= 2 * sizeof(void*))
+        return xmlNewDocTextLen(doc, reinterpret_cast<const xmlChar*>(text), static_cast<int>(size));
+    xmlNodePtr node = xmlNewDocTextLen(doc, nullptr, 0);
+    auto* inside = reinterpret_cast<xmlChar*>(&node->properties);
+    std::memcpy(inside, text, size);
+    inside[size] = 0;
+    node->content = inside;
+    return node;
+}
+
 // Replaces the content of an attribute or element with one text node.
 void set_text_content(xmlNodePtr n, const std::string& value)
 {
-    xmlNodePtr text = xmlNewDocText(n->doc, to_xml(xml_text(value)));
+    xmlNodePtr text;
+    if (plain_ascii(value)) {
+        text = new_text(n->doc, value.data(), value.size());
+    } else {
+        const std::string held = xml_text(value);
+        text = new_text(n->doc, held.data(), held.size());
+    }
     text->parent = n;
     n->children = text;
     n->last = text;
@@ -273,41 +336,199 @@ bool whitespace_only(const xmlChar* s)
     return true;
 }
 
-// Loading keeps no layout text: remove every whitespace-only text node.
-void strip_blank_text(xmlNodePtr root)
+// The deepest nesting of elements a document may have, the root at depth 1: the depth
+// libxml2 allows when its size limits are on. A deeper tree would exhaust the stack of
+// recursive consumers such as the XSLT processor.
+constexpr int deepest_element = 257;
+
+// Loading keeps no layout text: remove every whitespace-only text node. Returns an
+// element nested deeper than deepest_element, or null.
+xmlNodePtr strip_blank_text(xmlNodePtr root)
 {
-    std::vector<xmlNodePtr> pending{root};
+    std::vector<std::pair<xmlNodePtr, int>> pending{{root, 0}};
     while (!pending.empty()) {
-        xmlNodePtr n = pending.back();
+        const auto [n, depth] = pending.back();
         pending.pop_back();
+        if (depth > deepest_element)
+            return n;
         for (xmlNodePtr c = n->children; c;) {
             xmlNodePtr next = c->next;
             if (c->type == XML_TEXT_NODE && whitespace_only(c->content)) {
                 xmlUnlinkNode(c);
                 xmlFreeNode(c);
             } else if (c->type == XML_ELEMENT_NODE) {
-                pending.push_back(c);
+                pending.emplace_back(c, depth + 1);
             }
             c = next;
         }
     }
+    return nullptr;
 }
 
-// Keeps the first error of a parse: it names the cause, later ones its consequences.
-struct first_error {
+// Entity references of a document whose DTD declares entities. libxml2 keeps them as
+// reference nodes and expands them whenever a value is asked for; expanding many
+// references in one attribute that way costs time quadratic in the expansion. So the
+// load counts what every reference expands to, refuses a document whose references
+// together expand beyond a bound in proportion to the file, and gives every attribute
+// that holds references its expanded text as one text node, made once, in linear time.
+class entity_expansion {
+public:
+    entity_expansion(xmlDocPtr doc, std::size_t file_size) : doc_(doc), limit_(5 * file_size + 1000000) {}
+
+    std::size_t limit() const { return limit_; }
+
+    // Counts the references below root and flattens the attributes that hold any.
+    // Returns the reference at which the expansion passed the limit, or null.
+    xmlNodePtr apply(xmlNodePtr root)
+    {
+        std::vector<xmlNodePtr> pending{root};
+        while (!pending.empty()) {
+            xmlNodePtr n = pending.back();
+            pending.pop_back();
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next)
+                    if (xmlNodePtr over = flatten(a))
+                        return over;
+            for (xmlNodePtr c = n->children; c; c = c->next) {
+                if (c->type == XML_ENTITY_REF_NODE) {
+                    if (add(size_of_reference(c, 0)))
+                        return c;
+                } else if (c->type == XML_ELEMENT_NODE) {
+                    pending.push_back(c);
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    // Adds to the total; true when it passed the limit.
+    bool add(std::size_t size)
+    {
+        total_ = size > limit_ ? limit_ + 1 : std::min(total_ + size, limit_ + 1);
+        return total_ > limit_;
+    }
+
+    std::size_t size_of_list(xmlNodePtr list, int depth)
+    {
+        std::size_t size = 0;
+        for (xmlNodePtr n = list; n && size <= limit_; n = n->next) {
+            switch (n->type) {
+            case XML_ENTITY_REF_NODE:
+                size += size_of_reference(n, depth);
+                break;
+            case XML_ELEMENT_NODE:
+                for (xmlAttrPtr a = n->properties; a; a = a->next)
+                    size += size_of_list(a->children, depth);
+                size += size_of_list(n->children, depth);
+                break;
+            default:
+                if (n->content)
+                    size += static_cast<std::size_t>(xmlStrlen(n->content));
+            }
+        }
+        return std::min(size, limit_ + 1);
+    }
+
+    std::size_t size_of_reference(xmlNodePtr reference, int depth)
+    {
+        xmlEntityPtr entity = xmlGetDocEntity(doc_, reference->name);
+        if (!entity)
+            return 0;
+        auto known = sizes_.find(entity);
+        if (known != sizes_.end())
+            return known->second;
+        // Deeper than libxml2 lets entities nest: count it as too much.
+        std::size_t size = limit_ + 1;
+        if (depth < 40)
+            size = entity->children ? size_of_list(entity->children, depth + 1)
+                                    : static_cast<std::size_t>(xmlStrlen(entity->content));
+        sizes_.emplace(entity, size);
+        return size;
+    }
+
+    // The text of an attribute's children, references expanded, appended to out.
+    void append_text(std::string& out, xmlNodePtr list, int depth)
+    {
+        for (xmlNodePtr n = list; n; n = n->next) {
+            if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+                if (n->content)
+                    out += reinterpret_cast<const char*>(n->content);
+            } else if (n->type == XML_ENTITY_REF_NODE && depth < 40) {
+                if (xmlEntityPtr entity = xmlGetDocEntity(doc_, n->name))
+                    append_text(out, entity->children, depth + 1);
+            }
+        }
+    }
+
+    xmlNodePtr flatten(xmlAttrPtr attribute)
+    {
+        bool references = false;
+        for (xmlNodePtr c = attribute->children; c; c = c->next)
+            if (c->type == XML_ENTITY_REF_NODE) {
+                references = true;
+                if (add(size_of_reference(c, 0)))
+                    return attribute->parent;
+            }
+        if (!references)
+            return nullptr;
+        std::string value;
+        append_text(value, attribute->children, 0);
+        xmlFreeNodeList(attribute->children);
+        xmlNodePtr text = xmlNewDocTextLen(doc_, reinterpret_cast<const xmlChar*>(value.data()),
+                                           static_cast<int>(value.size()));
+        text->parent = reinterpret_cast<xmlNodePtr>(attribute);
+        attribute->children = text;
+        attribute->last = text;
+        return nullptr;
+    }
+
+    xmlDocPtr doc_;
+    std::size_t limit_;
+    std::size_t total_ = 0;
+    std::unordered_map<xmlEntityPtr, std::size_t> sizes_;
+};
+
+bool declares_entities(xmlDocPtr doc)
+{
+    return doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities);
+}
+
+// What a parse reports: the first error (it names the cause, later ones its
+// consequences), and whether the document declared an entity.
+struct parse_report {
     bool seen = false;
     int line = 0;
     std::string message;
+    bool entity_declared = false;
 };
 
 void keep_first_error(void* context, xmlErrorPtr error)
 {
-    auto* first = static_cast<first_error*>(context);
+    auto* first = static_cast<parse_report*>(context);
     if (first->seen || !error || error->level < XML_ERR_ERROR)
+        return;
+    // A prefix that no declaration binds stays in the node's name, which is matched as
+    // written: nothing is lost or misread.
+    if (error->domain == XML_FROM_NAMESPACE && error->code == XML_NS_ERR_UNDEFINED_NAMESPACE)
         return;
     first->seen = true;
     first->line = error->line;
     first->message = error->message ? error->message : "";
+}
+
+// The parse without libxml2's size limits stops at the first entity declaration: with
+// those limits off, libxml2 no longer checks what entities expand to, so a document
+// that declares any is parsed again with every limit on.
+void stop_at_entity_declaration(void* context, const xmlChar* name, int type, const xmlChar* public_id,
+                                const xmlChar* system_id, xmlChar* content)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    xmlSAX2EntityDecl(context, name, type, public_id, system_id, content);
+    if (ctxt->options & XML_PARSE_HUGE) {
+        static_cast<parse_report*>(ctxt->_private)->entity_declared = true;
+        xmlStopParser(ctxt);
+    }
 }
 
 std::string trim_right(std::string s)
@@ -317,17 +538,164 @@ std::string trim_right(std::string s)
     return s;
 }
 
-std::string with_crlf(const std::string& text)
+// Appends text with every LF written as CR LF, the line breaks of the project file.
+void append_crlf(std::string& out, const char* text, std::size_t size)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
+    const char* end = text + size;
+    while (text < end) {
+        const char* lf = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+        if (!lf) {
+            out.append(text, end);
+            return;
+        }
+        out.append(text, lf);
+        out += "\r\n";
+        text = lf + 1;
     }
-    return out;
 }
+
+// The writer of the project file's layout for the documents the model builds: a root
+// element without namespaces and, below it, elements, attributes and texts only. It
+// writes exactly what libxml2's formatting serializer writes, followed by the change of
+// every LF to CR LF, in one pass: two-blank indentation by level, an element with a
+// text child written on one line without layout, an element without children as an
+// empty-element tag, the characters libxml2 escapes escaped as it does. A document with
+// anything else (a DTD, comments, processing instructions, namespaces, entity
+// references, CDATA) is left to libxml2.
+class layout_writer {
+public:
+    explicit layout_writer(std::string& out) : out_(out) {}
+
+    // false when the document holds something this writer leaves to libxml2; out is
+    // then unspecified.
+    bool write(xmlDocPtr doc)
+    {
+        xmlNodePtr root = doc->children;
+        if (!root || root->next || root->type != XML_ELEMENT_NODE || doc->intSubset || doc->extSubset)
+            return false;
+        const char* version = doc->version ? reinterpret_cast<const char*>(doc->version) : "1.0";
+        if (std::strchr(version, '"'))
+            return false;
+        out_ += "<?xml version=\"";
+        out_ += version;
+        out_ += "\" encoding=\"UTF-8\"";
+        if (doc->standalone == 0)
+            out_ += " standalone=\"no\"";
+        else if (doc->standalone == 1)
+            out_ += " standalone=\"yes\"";
+        out_ += "?>\r\n";
+        if (!element(root, 0, true))
+            return false;
+        out_ += "\r\n";
+        return true;
+    }
+
+private:
+    // libxml2 indents no deeper than 60 blanks.
+    void indent(int level) { out_.append(static_cast<std::size_t>(std::min(level, 30) * 2), ' '); }
+
+    static bool plain_text(xmlNodePtr n) { return n->type == XML_TEXT_NODE && n->name == xmlStringText; }
+
+    bool element(xmlNodePtr e, int level, bool formatted)
+    {
+        if (e->ns || e->nsDef)
+            return false;
+        if (formatted && level > 0)
+            indent(level);
+        out_ += '<';
+        out_ += reinterpret_cast<const char*>(e->name);
+        for (xmlAttrPtr a = e->properties; a; a = a->next) {
+            if (a->ns)
+                return false;
+            out_ += ' ';
+            out_ += reinterpret_cast<const char*>(a->name);
+            out_ += "=\"";
+            for (xmlNodePtr t = a->children; t; t = t->next) {
+                if (!plain_text(t))
+                    return false;
+                if (t->content)
+                    escape(t->content, attribute_escapes);
+            }
+            out_ += '"';
+        }
+        if (!e->children) {
+            out_ += "/>";
+            return true;
+        }
+        bool child_formatted = formatted;
+        for (xmlNodePtr c = e->children; c && child_formatted; c = c->next)
+            if (c->type == XML_TEXT_NODE)
+                child_formatted = false;
+        out_ += '>';
+        if (child_formatted)
+            out_ += "\r\n";
+        for (xmlNodePtr c = e->children; c; c = c->next) {
+            if (c->type == XML_ELEMENT_NODE) {
+                if (!element(c, level + 1, child_formatted))
+                    return false;
+            } else if (plain_text(c)) {
+                if (c->content)
+                    escape(c->content, text_escapes);
+            } else {
+                return false;
+            }
+            if (child_formatted)
+                out_ += "\r\n";
+        }
+        if (child_formatted)
+            indent(level);
+        out_ += "</";
+        out_ += reinterpret_cast<const char*>(e->name);
+        out_ += '>';
+        return true;
+    }
+
+    // What libxml2 writes for the characters it escapes, in text and in attributes.
+    struct escapes {
+        const char* table[256] = {};
+    };
+    static const escapes text_escapes;
+    static const escapes attribute_escapes;
+
+    void escape(const xmlChar* text, const escapes& with)
+    {
+        const char* run = reinterpret_cast<const char*>(text);
+        const char* c = run;
+        for (; *c; ++c) {
+            const char* replacement = with.table[static_cast<unsigned char>(*c)];
+            if (!replacement)
+                continue;
+            out_.append(run, c);
+            out_ += replacement;
+            run = c + 1;
+        }
+        out_.append(run, c);
+    }
+
+    std::string& out_;
+};
+
+const layout_writer::escapes layout_writer::text_escapes = [] {
+    escapes e;
+    e.table[static_cast<unsigned char>('<')] = "&lt;";
+    e.table[static_cast<unsigned char>('>')] = "&gt;";
+    e.table[static_cast<unsigned char>('&')] = "&amp;";
+    e.table[static_cast<unsigned char>('\r')] = "&#13;";
+    e.table[static_cast<unsigned char>('\n')] = "\r\n";
+    return e;
+}();
+
+const layout_writer::escapes layout_writer::attribute_escapes = [] {
+    escapes e;
+    e.table[static_cast<unsigned char>('<')] = "&lt;";
+    e.table[static_cast<unsigned char>('>')] = "&gt;";
+    e.table[static_cast<unsigned char>('&')] = "&amp;";
+    e.table[static_cast<unsigned char>('"')] = "&quot;";
+    e.table[static_cast<unsigned char>('\r')] = "&#13;";
+    e.table[static_cast<unsigned char>('\n')] = "&#10;";
+    e.table[static_cast<unsigned char>('\t')] = "&#9;";
+    return e;
+}();
 
 std::string errno_text() { return std::strerror(errno); }
 
@@ -440,7 +808,8 @@ void xml_node::set_node_value(const std::string& value)
             holder_->sweep();
         }
         // The positional cache may hold this node's old (possibly empty) child list.
-        holder_->children.erase(node_);
+        if (!holder_->children.empty())
+            holder_->children.erase(node_);
         set_text_content(node_, value);
     } else {
         xmlNodeSetContent(node_, nullptr);
@@ -551,7 +920,7 @@ void xml_node_list::clear() const
 xml_node xml_node_list::find_node(const std::string& name) const
 {
     xmlNodePtr n = owner_.raw();
-    if (!n)
+    if (!n || name.find('\0') != std::string::npos)
         return {};
     if (attributes_) {
         if (n->type == XML_ELEMENT_NODE)
@@ -606,6 +975,103 @@ void xml_document::require_active() const
         throw platform_error("No active document");
 }
 
+namespace {
+
+// libxml2 takes the length of a document in memory as an int: a longer file cannot be
+// read whole.
+constexpr std::size_t longest_file = static_cast<std::size_t>(std::numeric_limits<int>::max());
+
+std::string too_large(const std::string& what, const std::string& path)
+{
+    return what + path + ": " + std::strerror(EFBIG);
+}
+
+} // namespace
+
+namespace {
+
+// Parses bytes, or the file open at fd when bytes is null; null and the report's error
+// when that fails.
+xmlDocPtr parse(const std::string* bytes, int fd, const std::string& name, int options, parse_report& report)
+{
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        throw platform_error("Out of memory while reading " + name);
+    ctxt->_private = &report;
+    ctxt->sax->entityDecl = stop_at_entity_declaration;
+    xmlSetStructuredErrorFunc(&report, keep_first_error);
+    xmlDocPtr doc = bytes ? xmlCtxtReadMemory(ctxt, bytes->data(), static_cast<int>(bytes->size()), name.c_str(),
+                                              nullptr, options)
+                          : xmlCtxtReadFd(ctxt, fd, name.c_str(), nullptr, options);
+    const bool failed = !ctxt->wellFormed || report.seen || report.entity_declared;
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlFreeParserCtxt(ctxt);
+    if (doc && failed) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    return doc;
+}
+
+} // namespace
+
+namespace {
+
+// No network, no external DTD or entities, entity references kept as they are, small
+// texts kept in their nodes. Every error libxml2 reports fails the load, also those
+// after which it would go on. Without entities nothing expands, and libxml2's size
+// limits only turn away texts and names longer than 10,000,000 bytes that a save may
+// well have written: the first parse goes without them (XML_PARSE_HUGE) and stops at
+// an entity declaration; a document that declares entities is parsed with every limit
+// on, and its references are bounded.
+constexpr int load_options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
+
+// Checks and prepares a parsed document of a file of size bytes: the error message
+// when it is refused (doc is then freed and null), or nothing.
+std::string finish_load(xmlDocPtr& doc, const parse_report& report, const std::string& name, std::size_t size)
+{
+    std::string message;
+    if (!doc) {
+        const std::string reason = report.seen ? trim_right(report.message) : "not a well-formed XML document";
+        message = name + ", line " + std::to_string(report.line) + ": " + reason;
+    } else if (!xmlDocGetRootElement(doc)) {
+        message = name + ": the document has no root element";
+    } else if (xmlNodePtr deep = strip_blank_text(reinterpret_cast<xmlNodePtr>(doc))) {
+        message = name + ", line " + std::to_string(xmlGetLineNo(deep)) + ": Excessive depth in document: " +
+                  std::to_string(deepest_element - 1);
+    } else if (declares_entities(doc)) {
+        entity_expansion expansion(doc, size);
+        if (xmlNodePtr over = expansion.apply(xmlDocGetRootElement(doc)))
+            message = name + ", line " + std::to_string(xmlGetLineNo(over)) + ": the entity references expand to " +
+                      "more than " + std::to_string(expansion.limit()) + " bytes";
+    }
+    if (!message.empty() && doc) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    return message;
+}
+
+} // namespace
+
+void xml_document::load_from_memory(const std::string& bytes, const std::string& name)
+{
+    if (bytes.size() > longest_file)
+        throw platform_error(too_large("Cannot read file ", name));
+    parse_report report;
+    xmlDocPtr doc = parse(&bytes, -1, name, load_options | XML_PARSE_HUGE, report);
+    if (!doc && report.entity_declared) {
+        report = parse_report();
+        doc = parse(&bytes, -1, name, load_options, report);
+    }
+    const std::string message = finish_load(doc, report, name, bytes.size());
+    if (!message.empty())
+        throw platform_error(message);
+    holder_ = std::make_shared<xml_doc_holder>(doc);
+    holder_->size_hint = bytes.size() + bytes.size() / 8;
+    file_name_ = name;
+}
+
 void xml_document::load_from_file(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -615,12 +1081,45 @@ void xml_document::load_from_file(const std::string& path)
     // doubling leaves large freed blocks behind, which raise malloc's mmap threshold
     // and make freeing the parsed tree later several times slower.
     struct stat info;
+    const bool sized = fstat(fd, &info) == 0 && info.st_size > 0;
+    if (sized && static_cast<std::uintmax_t>(info.st_size) > longest_file) {
+        close(fd);
+        throw platform_error(too_large("Cannot read file ", path));
+    }
+    // A file without entity declarations, the usual case, is parsed as libxml2 reads
+    // it, in small pieces: no copy of the whole file in memory. A document that
+    // declares entities is read whole and parsed as bytes, as a save checks them.
+    if (S_ISREG(info.st_mode)) {
+        parse_report report;
+        xmlDocPtr doc = parse(nullptr, fd, path, load_options | XML_PARSE_HUGE, report);
+        if (doc || !report.entity_declared) {
+            close(fd);
+            const std::size_t size = static_cast<std::size_t>(info.st_size);
+            const std::string message = finish_load(doc, report, path, size);
+            if (!message.empty())
+                throw platform_error(message);
+            holder_ = std::make_shared<xml_doc_holder>(doc);
+            holder_->size_hint = size + size / 8;
+            file_name_ = path;
+            return;
+        }
+        if (lseek(fd, 0, SEEK_SET) != 0) {
+            const std::string reason = errno_text();
+            close(fd);
+            throw platform_error("Cannot read file " + path + ": " + reason);
+        }
+    }
     std::string bytes;
-    bytes.resize(fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
+    bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size())
+        if (used == bytes.size()) {
+            if (used > longest_file) {
+                close(fd);
+                throw platform_error(too_large("Cannot read file ", path));
+            }
             bytes.resize(bytes.size() * 2);
+        }
         const ssize_t n = read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR)
@@ -638,42 +1137,15 @@ void xml_document::load_from_file(const std::string& path)
     load_from_memory(bytes, path);
 }
 
-void xml_document::load_from_memory(const std::string& bytes, const std::string& name)
-{
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
-        throw platform_error("Out of memory while reading " + name);
-    first_error error;
-    xmlSetStructuredErrorFunc(&error, keep_first_error);
-    // No network, no external DTD or entities, entity references kept as they are.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), name.c_str(),
-                                      nullptr, options);
-    std::string message;
-    if (!doc || !ctxt->wellFormed) {
-        const std::string reason = error.seen ? trim_right(error.message) : "not a well-formed XML document";
-        message = name + ", line " + std::to_string(error.line) + ": " + reason;
-        if (doc) {
-            xmlFreeDoc(doc);
-            doc = nullptr;
-        }
-    } else if (!xmlDocGetRootElement(doc)) {
-        message = name + ": the document has no root element";
-        xmlFreeDoc(doc);
-        doc = nullptr;
-    }
-    xmlFreeParserCtxt(ctxt);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!doc)
-        throw platform_error(message);
-    strip_blank_text(reinterpret_cast<xmlNodePtr>(doc));
-    holder_ = std::make_shared<xml_doc_holder>(doc);
-    file_name_ = name;
-}
-
 std::string xml_document::save_to_string() const
 {
     require_active();
+    std::string text;
+    text.reserve(holder_->size_hint);
+    if (layout_writer(text).write(holder_->doc)) {
+        holder_->size_hint = text.size();
+        return text;
+    }
     xmlBufferPtr buffer = xmlBufferCreate();
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT);
     // A CR inside a text is written as "&#13;", which a reader's line-end rule leaves
@@ -681,62 +1153,179 @@ std::string xml_document::save_to_string() const
     long written = save ? xmlSaveDoc(save, holder_->doc) : -1;
     if (save)
         xmlSaveClose(save);
-    std::string text;
+    text.clear();
     if (written >= 0)
-        text.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+        append_crlf(text, reinterpret_cast<const char*>(xmlBufferContent(buffer)),
                     static_cast<std::size_t>(xmlBufferLength(buffer)));
     xmlBufferFree(buffer);
     if (written < 0)
         throw platform_error("The document could not be written");
-    return with_crlf(text);
+    holder_->size_hint = text.size();
+    return text;
 }
+
+namespace {
+
+std::string folder_of(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// The file a save writes: path with the symbolic links that name it followed, so that
+// the link stays and the file it points to gets the new text; a dangling link names
+// the file to create.
+std::string save_target(const std::string& path)
+{
+    std::string target = path;
+    for (int links = 0;; ++links) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return target;
+        if (links == 40) {
+            errno = ELOOP;
+            throw platform_error("Cannot create file " + path + ": " + errno_text());
+        }
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
+        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n < 0)
+            throw platform_error("Cannot create file " + path + ": " + errno_text());
+        link.resize(static_cast<std::size_t>(n));
+        target = !link.empty() && link[0] == '/' ? link : folder_of(target) + "/" + link;
+    }
+}
+
+// The one temporary file that a save of target writes beside it. Its name is fixed, so
+// that a save that is killed leaves at most this one behind, and the next save of the
+// same file replaces it.
+std::string temporary_for(const std::string& target)
+{
+    const auto slash = target.find_last_of('/');
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string suffix = ".kova-save";
+    const std::size_t longest_name = 255 - 1 - suffix.size();
+    if (name.size() > longest_name)
+        name.resize(longest_name);
+    return folder_of(target) + "/." + name + suffix;
+}
+
+bool write_all(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes the folder's entries durable; a file system that cannot sync a folder has
+// nothing to sync.
+bool sync_folder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return synced;
+}
+
+} // namespace
 
 void xml_document::save_to_file(const std::string& path) const
 {
     const std::string bytes = save_to_string();
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string temp = folder + "/.kova-save-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        throw platform_error("Cannot create file " + path + ": " + errno_text());
-    auto fail = [&](const std::string& what) {
-        std::string reason = errno_text();
-        close(fd);
-        unlink(temp.c_str());
-        throw platform_error(what + path + ": " + reason);
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Cannot write file ");
+    if (bytes.size() > longest_file)
+        throw platform_error(too_large("Cannot create file ", path));
+    // A kept DTD that declares entities makes the next load parse with libxml2's size
+    // limits on: a text they turn away would make the saved file unreadable.
+    if (declares_entities(holder_->doc)) {
+        try {
+            xml_document again;
+            again.load_from_memory(bytes, path);
+        } catch (const platform_error& e) {
+            throw platform_error("Cannot create file " + path + ": the saved file would not load again: " + e.what());
         }
-        done += static_cast<std::size_t>(n);
     }
+
+    const std::string target = save_target(path);
     struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists) {
+        if (S_ISDIR(existing.st_mode)) {
+            errno = EISDIR;
+            throw platform_error("Cannot create file " + path + ": " + errno_text());
+        }
+        // Refused, as writing over it would be: a file without any write permission
+        // stays read-only also for a user whom the system would let write it.
+        if (access(target.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0) {
+            errno = EACCES;
+            throw platform_error("Cannot create file " + path + ": " + errno_text());
+        }
+    }
     mode_t mode;
-    if (stat(path.c_str(), &existing) == 0) {
+    if (exists) {
         mode = existing.st_mode & 07777;
     } else {
-        mode_t mask = umask(0);
+        const mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
-    if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
-        fail("Cannot write file ");
-    if (close(fd) != 0) {
-        std::string reason = errno_text();
+
+    const std::string folder = folder_of(target);
+    const std::string temp = temporary_for(target);
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT)
+        throw platform_error("Cannot create file " + path + ": " + errno_text());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw platform_error("Cannot create file " + path + ": " + errno_text());
+    auto fail = [&](const std::string& what, int opened) {
+        const std::string reason = errno_text();
+        if (opened >= 0)
+            close(opened);
         unlink(temp.c_str());
-        throw platform_error("Cannot write file " + path + ": " + reason);
+        throw platform_error(what + path + ": " + reason);
+    };
+    if (!write_all(fd, bytes) || fchmod(fd, mode) != 0)
+        fail("Cannot write file ", fd);
+    if (exists) {
+        // The file keeps its owner and group where the system lets the user give it
+        // away; otherwise it becomes the saving user's, as any new file would.
+        const int kept = fchown(fd, existing.st_uid, existing.st_gid);
+        (void)kept;
     }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        std::string reason = errno_text();
+    if (fsync(fd) != 0)
+        fail("Cannot write file ", fd);
+    if (close(fd) != 0)
+        fail("Cannot write file ", -1);
+
+    if (exists && existing.st_nlink > 1) {
+        // The file has other names: a rename would give only this name the new text
+        // and split it from the others. It is written in place instead, once the whole
+        // text is safe in the temporary file, which goes only when the file holds it.
+        const int out = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (out < 0)
+            fail("Cannot create file ", -1);
+        if (!write_all(out, bytes) || ftruncate(out, static_cast<off_t>(bytes.size())) != 0 || fsync(out) != 0) {
+            const std::string reason = errno_text();
+            close(out);
+            throw platform_error("Cannot write file " + path + ": " + reason + "; the saved project is in " + temp);
+        }
+        close(out);
         unlink(temp.c_str());
-        throw platform_error("Cannot create file " + path + ": " + reason);
+    } else if (rename(temp.c_str(), target.c_str()) != 0) {
+        fail("Cannot create file ", -1);
     }
+    if (!sync_folder(folder))
+        throw platform_error("Cannot write file " + path + ": " + errno_text());
     const_cast<xml_document*>(this)->file_name_ = path;
 }
 
@@ -765,7 +1354,7 @@ xml_node xml_document::create_element(const std::string& name)
 {
     require_active();
     xmlNodePtr n = xmlNewDocNode(holder_->doc, nullptr, to_xml(name), nullptr);
-    holder_->loose.push_back(n);
+    holder_->keep_loose(n);
     return xml_node(holder_, n);
 }
 
@@ -774,7 +1363,7 @@ xml_node xml_document::create_attribute(const std::string& name)
     require_active();
     xmlAttrPtr a = xmlNewDocProp(holder_->doc, to_xml(name), nullptr);
     auto* n = reinterpret_cast<xmlNodePtr>(a);
-    holder_->loose.push_back(n);
+    holder_->keep_loose(n);
     return xml_node(holder_, n);
 }
 

@@ -52,7 +52,7 @@ std::string documentor::read_attribute(const xml_node& node, const std::string& 
     const xml_node attribute = node.attribute_nodes().find_node(name);
     if (attribute)
         if (auto value = attribute.node_value())
-            return *value;
+            return std::move(*value);
     return fallback;
 }
 
@@ -61,6 +61,6 @@ std::string documentor::read_text_element(const xml_node& node, const std::strin
     const xml_node element = node.child_nodes().find_node(name);
     if (element)
         if (auto value = element.node_value())
-            return *value;
+            return std::move(*value);
     return fallback;
 }

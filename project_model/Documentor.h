@@ -60,6 +60,8 @@ protected:
     ~documentor() = default;
     documentor(const documentor&) = default;
     documentor& operator=(const documentor&) = default;
+    documentor(documentor&&) = default;
+    documentor& operator=(documentor&&) = default;
 
 private:
     xml_document* xml_document_ = nullptr;

@@ -25,6 +25,8 @@ protected:
     ~linkable() = default;
     linkable(const linkable&) = default;
     linkable& operator=(const linkable&) = default;
+    linkable(linkable&&) = default;
+    linkable& operator=(linkable&&) = default;
 
 private:
     std::vector<linkable*> link_list_;

@@ -4,6 +4,7 @@
 #include "conversions.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -31,8 +32,9 @@ void write_records(List& list, const char* section)
     }
 }
 
-// Reads every child of the named section into a fresh record of its kind and adds a
-// copy to the project. Returns false when the section is missing.
+// Reads every child of the named section into a fresh record of its kind and adds it
+// to the project (moved there: the record read is not used again). Returns false when
+// the section is missing.
 template <class Record, class Add>
 bool read_records(const xml_node& root, xml_document* document, const char* section, Add add)
 {
@@ -45,7 +47,7 @@ bool read_records(const xml_node& root, xml_document* document, const char* sect
         record.set_document(document);
         record.set_section(section);
         record.read_xml(i);
-        add(record);
+        add(std::move(record));
     }
     return true;
 }
@@ -213,11 +215,13 @@ void system_tracking::read_xml()
     const xml_node root = document.document_element();
 
     if (!read_records<implemented_requirement>(root, project_document, "requirements",
-                                               [this](const auto& r) { add_requirement(r); }))
+                                               [this](auto&& r) { requirement_list.push_back(std::move(r)); }))
         return;
-    if (!read_records<test_case>(root, project_document, "testcases", [this](const auto& t) { add_test_case(t); }))
+    if (!read_records<test_case>(root, project_document, "testcases",
+                                 [this](auto&& t) { test_case_list.push_back(std::move(t)); }))
         return;
-    if (!read_records<meeting_minutes>(root, project_document, "meetings", [this](const auto& m) { add_meeting(m); }))
+    if (!read_records<meeting_minutes>(root, project_document, "meetings",
+                                       [this](auto&& m) { meeting_list.push_back(std::move(m)); }))
         return;
 
     const xml_node links = root.child_nodes().find_node("links");

@@ -1,0 +1,356 @@
+// Saving and loading under the conditions a real folder brings: symbolic and hard
+// links, read-only files, saves that are killed, files too large to read, hostile
+// entity declarations, parser errors libxml2 would go on after, and texts longer than
+// libxml2's default limits.
+
+#include "model_test_support.h"
+
+#include "System_tracking.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace kova_test;
+
+namespace {
+
+const std::string old_content = "<project>old, whole</project>\r\n";
+
+// A document of a few kilobytes, so that a small file size limit stops its save part way.
+void make_document(xml_document& document)
+{
+    const xml_node root = make_project(document, "big");
+    for (int i = 0; i < 200; ++i) {
+        xml_node entry = document.create_element("entry");
+        entry.set_node_value(std::string(100, 'x'));
+        root.child_nodes().add(entry);
+    }
+}
+
+struct stat stat_of(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+bool is_link(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::vector<std::string> sorted_entries(const temp_folder& folder)
+{
+    std::vector<std::string> names = folder.entries();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// ---- saving ------------------------------------------------------------------------
+
+struct link_case {
+    const char* what;
+    const char* link;         // the name the user saves to
+    const char* points_to;    // what the link holds
+    const char* target;       // the file that must get the new text
+    bool target_exists;
+};
+
+const link_case link_cases[] = {
+    {"relative link", "project.kva", "real.kva", "real.kva", true},
+    {"link into a sub-folder", "project.kva", "sub/real.kva", "sub/real.kva", true},
+    {"chain of links", "project.kva", "middle.kva", "sub/real.kva", true},
+    {"dangling link", "project.kva", "sub/new.kva", "sub/new.kva", false},
+};
+
+TEST(xml_save_links, symbolic_link_stays_and_its_file_gets_the_text)
+{
+    for (const auto& c : link_cases) {
+        temp_folder folder;
+        ASSERT_EQ(mkdir(folder.file("sub").c_str(), 0755), 0);
+        if (c.target_exists)
+            write_bytes(folder.file(c.target), old_content);
+        if (std::string(c.points_to) == "middle.kva") {
+            ASSERT_EQ(symlink("sub/real.kva", folder.file("middle.kva").c_str()), 0);
+        }
+        ASSERT_EQ(symlink(c.points_to, folder.file(c.link).c_str()), 0);
+
+        xml_document document;
+        make_project(document, "new");
+        document.save_to_file(folder.file(c.link));
+
+        EXPECT_TRUE(is_link(folder.file(c.link))) << c.what;
+        EXPECT_EQ(read_bytes(folder.file(c.target)), document.save_to_string()) << c.what;
+        EXPECT_EQ(document.file_name(), folder.file(c.link)) << c.what;
+        // Nothing else appeared beside the link or beside its file.
+        const std::string target = c.target;
+        const bool in_sub = target.rfind("sub/", 0) == 0;
+        std::vector<std::string> expected{c.link, "sub"};
+        if (!in_sub)
+            expected.push_back(target);
+        if (std::string(c.points_to) == "middle.kva")
+            expected.push_back("middle.kva");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted_entries(folder), expected) << c.what;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("sub")),
+                                std::filesystem::directory_iterator()),
+                  in_sub ? 1 : 0)
+            << c.what;
+    }
+}
+
+TEST(xml_save_links, hard_linked_file_keeps_its_names_mode_and_owner)
+{
+    temp_folder folder;
+    const std::string path = folder.file("project.kva");
+    const std::string other = folder.file("other_name.kva");
+    write_bytes(path, old_content);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    const struct stat before = stat_of(path);
+
+    xml_document document;
+    make_project(document, "new");
+    document.save_to_file(path);
+
+    const struct stat after = stat_of(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(read_bytes(path), document.save_to_string());
+    EXPECT_EQ(read_bytes(other), document.save_to_string());
+    EXPECT_EQ(sorted_entries(folder), (std::vector<std::string>{"other_name.kva", "project.kva"}));
+
+    // A shorter text leaves nothing of the longer one behind.
+    xml_document shorter;
+    shorter.set_active(true);
+    shorter.set_document_element(shorter.create_element("p"));
+    shorter.save_to_file(other);
+    EXPECT_EQ(read_bytes(path), shorter.save_to_string());
+}
+
+TEST(xml_save_links, read_only_file_is_refused_and_stays_as_it_was)
+{
+    temp_folder folder;
+    const std::string path = folder.file("project.kva");
+    write_bytes(path, old_content);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    // The same through a link to it.
+    ASSERT_EQ(symlink("project.kva", folder.file("link.kva").c_str()), 0);
+
+    xml_document document;
+    make_project(document, "new");
+    for (const std::string& name : {path, folder.file("link.kva")}) {
+        EXPECT_EQ(error_of([&] { document.save_to_file(name); }), "Cannot create file " + name + ": Permission denied");
+        EXPECT_EQ(read_bytes(path), old_content);
+        EXPECT_EQ(stat_of(path).st_mode & 07777, 0444u);
+        EXPECT_EQ(sorted_entries(folder), (std::vector<std::string>{"link.kva", "project.kva"}));
+        EXPECT_EQ(document.file_name(), "");
+    }
+}
+
+TEST(xml_save_links, killed_saves_leave_one_temporary_file_that_the_next_save_clears)
+{
+    temp_folder folder;
+    const std::string path = folder.file("project.kva");
+    write_bytes(path, old_content);
+    xml_document document;
+    make_document(document);
+    ASSERT_GT(document.save_to_string().size(), 4096u);
+
+    // Each child process is killed by the file size limit in the middle of its save.
+    for (int kill = 0; kill < 3; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rlimit none{0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small{1024, 1024};
+            setrlimit(RLIMIT_FSIZE, &small);
+            document.save_to_file(path);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "save " << kill << " was not killed";
+    }
+    EXPECT_EQ(read_bytes(path), old_content);
+    const std::vector<std::string> left = sorted_entries(folder);
+    EXPECT_LE(left.size(), 2u);
+    EXPECT_EQ(left.back(), "project.kva");
+
+    document.save_to_file(path);
+    EXPECT_EQ(sorted_entries(folder), std::vector<std::string>{"project.kva"});
+    EXPECT_EQ(read_bytes(path), document.save_to_string());
+}
+
+// ---- loading -----------------------------------------------------------------------
+
+TEST(xml_load_limits, file_too_large_to_read_whole_is_refused)
+{
+    temp_folder folder;
+    const std::string path = folder.file("huge.kva");
+    // A valid project in the first 90 bytes of a sparse file of 4 GiB + 90 bytes.
+    std::string head = "<project><requirements><requirement number=\"1\" heading=\"h\"/></requirements></project>";
+    head.resize(90, ' ');
+    write_bytes(path, head);
+    ASSERT_EQ(truncate(path.c_str(), (off_t{1} << 32) + 90), 0);
+
+    xml_document document;
+    document.load_from_memory("<kept/>", "kept.kva");
+    EXPECT_EQ(error_of([&] { document.load_from_file(path); }), "Cannot read file " + path + ": File too large");
+    EXPECT_EQ(document.file_name(), "kept.kva");
+    EXPECT_EQ(document.document_element().node_name(), "kept");
+}
+
+TEST(xml_load_limits, every_error_the_parser_reports_fails_the_load)
+{
+    xml_document document;
+    const std::string message = error_of([&] { document.load_from_file(fixture("rec_undeclared_entity.kva")); });
+    EXPECT_EQ(message, fixture("rec_undeclared_entity.kva") + ", line 5: Entity 'undeclared' not defined");
+    EXPECT_FALSE(document.active());
+
+    // A namespace declaration libxml2 drops would leave its prefix unbound.
+    EXPECT_NE(error_of([&] { document.load_from_memory("<r xmlns:p=''><p:a/></r>", "ns.kva"); }), "(no error)");
+    // A prefix no declaration binds stays in the name as written, and loads.
+    EXPECT_EQ(error_of([&] { document.load_from_memory("<r><q:a q:b='1'/></r>", "prefix.kva"); }), "(no error)");
+    EXPECT_EQ(document.document_element().child_nodes().get(0).node_name(), "q:a");
+}
+
+namespace {
+
+std::string with_entity(const std::string& value, int uses)
+{
+    std::string references;
+    for (int i = 0; i < uses; ++i)
+        references += "&e;";
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE project [\n<!ENTITY e \"" + value +
+           "\">\n]>\n<project><requirements><requirement number=\"1\" heading=\"" + references +
+           "\"/></requirements></project>\n";
+}
+
+} // namespace
+
+TEST(xml_load_limits, entity_references_are_bounded_and_expanded_once)
+{
+    xml_document document;
+    // 70 KB whose one attribute would expand to 200 MB.
+    const std::string bomb = with_entity(std::string(10000, 'x'), 20000);
+    const std::string message = error_of([&] { document.load_from_memory(bomb, "bomb.kva"); });
+    EXPECT_EQ(message.rfind("bomb.kva, line 5: the entity references expand to more than ", 0), 0u) << message;
+    EXPECT_FALSE(document.active());
+    // The same from a file.
+    temp_folder folder;
+    write_bytes(folder.file("bomb.kva"), bomb);
+    const std::string from_file = error_of([&] { document.load_from_file(folder.file("bomb.kva")); });
+    EXPECT_EQ(from_file.rfind(folder.file("bomb.kva") + ", line 5: the entity references expand to more than ", 0), 0u)
+        << from_file;
+    EXPECT_FALSE(document.active());
+
+    // Many short references within the bound: the value reads whole.
+    document.load_from_memory(with_entity("ab", 20000), "many.kva");
+    const xml_node requirement =
+        document.document_element().child_nodes().find_node("requirements").child_nodes().get(0);
+    std::string expected;
+    for (int i = 0; i < 20000; ++i)
+        expected += "ab";
+    EXPECT_EQ(requirement.attribute_nodes().find_node("heading").node_value(), std::optional<std::string>(expected));
+
+    // Nested entities in an attribute of the root, which a save keeps.
+    document.load_from_memory("<!DOCTYPE p [<!ENTITY a 'A&amp;'><!ENTITY b '&a;-&a;'>]><p t='&b;!'/>", "nested.kva");
+    EXPECT_EQ(document.document_element().attribute_nodes().find_node("t").node_value(),
+              std::optional<std::string>("A&-A&!"));
+    EXPECT_NE(document.save_to_string().find("t=\"A&amp;-A&amp;!\""), std::string::npos);
+}
+
+TEST(xml_load_limits, nesting_deeper_than_libxml2_allows_is_refused)
+{
+    auto nested = [](int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<a>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</a>";
+        return xml;
+    };
+    xml_document document;
+    EXPECT_EQ(error_of([&] { document.load_from_memory(nested(257), "deep.kva"); }), "(no error)");
+    EXPECT_EQ(error_of([&] { document.load_from_memory(nested(258), "deeper.kva"); }),
+              "deeper.kva, line 1: Excessive depth in document: 256");
+    EXPECT_EQ(error_of([&] { document.load_from_memory(nested(1000000), "deepest.kva"); }),
+              "deepest.kva, line 1: Excessive depth in document: 256");
+    EXPECT_EQ(document.file_name(), "deep.kva");
+}
+
+// ---- what a save writes loads again ------------------------------------------------
+
+TEST(xml_long_texts, texts_over_ten_million_bytes_save_and_load_again)
+{
+    temp_folder folder;
+    const std::string path = folder.file("long.kva");
+    const std::string heading(10000001, 'h');
+    const std::string description(10000001, 'd');
+    {
+        xml_document document;
+        system_tracking project;
+        project.project_document = &document;
+        implemented_requirement r;
+        r.set_heading(heading);
+        r.set_description(description);
+        project.add_requirement(r);
+        project_information details;
+        details.set_name(heading);
+        project.set_information(details);
+        project.attach_document();
+        project.write_xml();
+        document.save_to_file(path);
+    }
+    xml_document document;
+    system_tracking project;
+    document.load_from_file(path);
+    project.project_document = &document;
+    project.attach_document();
+    project.read_xml();
+    ASSERT_EQ(project.requirement_list.size(), 1u);
+    EXPECT_TRUE(project.requirement_list.front().get_heading() == heading);
+    EXPECT_TRUE(project.requirement_list.front().get_description() == description);
+    EXPECT_TRUE(project.information.get_name() == heading);
+}
+
+TEST(xml_long_texts, save_that_would_not_load_again_is_refused_before_writing)
+{
+    temp_folder folder;
+    const std::string path = folder.file("project.kva");
+    const std::string with_dtd = "<!DOCTYPE project [<!ENTITY e 'x'>]>\n<project/>\n";
+    write_bytes(path, with_dtd);
+    xml_document document;
+    document.load_from_file(path);
+    // The kept DTD declares an entity: the next load keeps libxml2's limits on.
+    xml_node heading = document.create_attribute("heading");
+    heading.set_node_value(std::string(10000001, 'h'));
+    document.document_element().attribute_nodes().add(heading);
+
+    const std::string message = error_of([&] { document.save_to_file(path); });
+    EXPECT_EQ(message.rfind("Cannot create file " + path + ": the saved file would not load again: " + path, 0), 0u)
+        << message.substr(0, 300);
+    EXPECT_EQ(read_bytes(path), with_dtd);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"project.kva"});
+
+    heading.set_node_value(std::string(1000, 'h'));
+    document.save_to_file(path);
+    EXPECT_EQ(read_bytes(path), document.save_to_string());
+}
