@@ -675,6 +675,10 @@ private:
     std::string& out_;
 };
 
+// A CR inside a text is written as "&#13;" (as libxml2's serializer does, which the
+// fallback below uses), because a reader's line-end rule would turn a CR LF written
+// as it is into an LF: so texts keep their CR LF through a save and a load, byte for
+// byte. A line break in the text becomes the file's CR LF.
 const layout_writer::escapes layout_writer::text_escapes = [] {
     escapes e;
     e.table[static_cast<unsigned char>('<')] = "&lt;";
@@ -1148,8 +1152,6 @@ std::string xml_document::save_to_string() const
     }
     xmlBufferPtr buffer = xmlBufferCreate();
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT);
-    // A CR inside a text is written as "&#13;", which a reader's line-end rule leaves
-    // as it is: texts keep their CR LF through a save and a load, byte for byte.
     long written = save ? xmlSaveDoc(save, holder_->doc) : -1;
     if (save)
         xmlSaveClose(save);
