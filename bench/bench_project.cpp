@@ -1,8 +1,5 @@
 // Writing and reading whole projects: write_xml + save, and load + read_xml, for
-// projects of 1,000 to 200,000 records: a third each of meetings, requirements and
-// test cases; every meeting with two names and one item, every requirement with two
-// source files, every test case with two conditions; one trace link per record and a
-// second one on every tenth (1.1 links per record). libxml2's own parse of the same
+// projects of 1,000 to 200,000 records (bench_fill.h). libxml2's own parse of the same
 // file is timed alongside for comparison, and the bytes of the saved file written to
 // a file of its own with and without the two fsyncs of a save (write_file_synced,
 // write_file_unsynced): what making a save durable costs.
@@ -20,6 +17,7 @@
 // --load and --save print the time of each step on stderr.
 
 #include "System_tracking.h"
+#include "bench_fill.h"
 #include "conversions.h"
 
 #include <benchmark/benchmark.h>
@@ -52,65 +50,6 @@ std::string file_for(int records)
     const fs::path folder = fs::temp_directory_path() / "kova_bench";
     fs::create_directories(folder);
     return (folder / ("project_" + std::to_string(records) + ".kva")).string();
-}
-
-// Fills project with records records. Each record links to the next one in registry
-// order (meetings, requirements, test cases), the last one to the first; every tenth
-// record also links to the one ten places on.
-void fill(system_tracking& project, int records)
-{
-    const int requirements = records / 3;
-    const int test_cases = records / 3;
-    const int meetings = records - requirements - test_cases;
-    for (int i = 0; i < meetings; ++i) {
-        meeting_minutes m;
-        m.set_date(encode_date({2000 + i % 30, 1 + i % 12, 1 + i % 28}));
-        m.get_present_list().add("Present " + std::to_string(i));
-        m.get_absent_list().add("Absent " + std::to_string(i));
-        meeting_item item;
-        item.set_description("Item " + std::to_string(i) + " discussed");
-        item.set_action("Follow up on " + std::to_string(i));
-        item.set_owner("Owner " + std::to_string(i % 50));
-        item.set_due(encode_date({2001 + i % 30, 1 + i % 12, 1 + i % 28}));
-        item.set_completed(i % 2 == 0, encode_date({2002 + i % 30, 1 + i % 12, 1 + i % 28}));
-        m.add_item(item);
-        project.add_meeting(m);
-    }
-    for (int i = 0; i < requirements; ++i) {
-        implemented_requirement r;
-        r.set_number(i);
-        r.set_heading("Requirement " + std::to_string(i));
-        r.set_description("What requirement " + std::to_string(i) + " asks for.");
-        r.add_source_code(source_code("src/unit_" + std::to_string(i) + ".cpp"));
-        r.add_source_code(source_code("src/unit_" + std::to_string(i) + ".h"));
-        project.add_requirement(r);
-    }
-    for (int i = 0; i < test_cases; ++i) {
-        test_case t;
-        t.set_title("Test case " + std::to_string(i));
-        condition pre;
-        pre.set_brief("Given " + std::to_string(i));
-        pre.set_description("The state before");
-        t.add_precondition(pre);
-        condition step;
-        step.set_brief("When " + std::to_string(i));
-        step.set_description("What is done");
-        step.set_passed(true);
-        t.add_step(step);
-        project.add_test_case(t);
-    }
-    std::vector<linkable*> all;
-    for (auto& m : project.meeting_list)
-        all.push_back(&m);
-    for (auto& r : project.requirement_list)
-        all.push_back(&r);
-    for (auto& t : project.test_case_list)
-        all.push_back(&t);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        all[i]->add_link(all[(i + 1) % all.size()]);
-        if (i % 10 == 0)
-            all[i]->add_link(all[(i + 10) % all.size()]);
-    }
 }
 
 std::string file_bytes(const std::string& path)
