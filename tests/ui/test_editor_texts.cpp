@@ -236,9 +236,7 @@ TEST_F(EditorTexts, PickedDaysAreStored)
     modal_steps today;
     today.on_window(form_meeting_minutes, [&today](QWidget*) {
         pick_menu_item(today, form_meeting_minutes->quick_date, form_meeting_minutes->mo_today);
-        QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                      form_meeting_minutes->date->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(form_meeting_minutes->date, &right_click);
+        right_click(form_meeting_minutes->date);
         QTest::mouseClick(form_meeting_minutes->btn_ok, Qt::LeftButton);
     });
     EXPECT_TRUE(today.run([] { form_meeting_minutes->exec(); }));
@@ -475,12 +473,7 @@ TEST_F(EditorTexts, LinkagesListsShowNoLineAsSelectedUntilOneIs)
         }
         QTest::mouseClick(form_linkages->btn_ok, Qt::LeftButton);
     });
-    EXPECT_TRUE(steps.run([] {
-        QLabel* header = form_main->Panel2;
-        const QPoint at(20, 10);
-        QContextMenuEvent menu_event(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
-        QApplication::sendEvent(header, &menu_event);
-    }));
+    EXPECT_TRUE(steps.run([] { right_click(form_main->Panel2); }));
     EXPECT_FALSE(form_linkages->isVisible());
 }
 

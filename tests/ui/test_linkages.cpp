@@ -154,12 +154,7 @@ protected:
         steps.on_window(form_linkages, [step](QWidget*) { step(*form_linkages); });
         if (more)
             more(steps);
-        EXPECT_TRUE(steps.run([] {
-            QLabel* header = form_main->Panel2;
-            const QPoint at(20, 10);
-            QContextMenuEvent menu_event(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
-            QApplication::sendEvent(header, &menu_event);
-        }));
+        EXPECT_TRUE(steps.run([] { right_click(form_main->Panel2); }));
         EXPECT_FALSE(form_linkages->isVisible());
     }
 

@@ -683,11 +683,7 @@ TEST_F(main_window, headers_carry_the_linkage_menu)
             shown = popup;
             QTest::keyClick(popup, Qt::Key_Escape);
         });
-        EXPECT_TRUE(steps.run([&] {
-            const QPoint at(20, 10);
-            QContextMenuEvent menu_event(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
-            QApplication::sendEvent(header, &menu_event);
-        }));
+        EXPECT_TRUE(steps.run([&] { right_click(header); }));
         EXPECT_EQ(shown, form_main->menu_linkage);
     }
 }

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -173,6 +174,17 @@ inline void select_all_and_type(QWidget* control, const QString& text)
     QTest::mouseClick(control, Qt::LeftButton);
     QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(control, text);
+}
+
+// A right click in the middle of widget (QTest sends no context-menu event). The
+// menu that opens runs its own loop: pick its item in an on_popup step.
+inline void right_click(QWidget* widget)
+{
+    const QPoint at = widget->rect().center();
+    QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, at);
 }
 
 inline void click_action(QMenu* menu, QAction* action)
