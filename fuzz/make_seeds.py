@@ -155,7 +155,10 @@ def main():
     }
     for name, text in projects.items():
         write(os.path.join(top, "project", name), text)
-        # The documentation target: a handful of first bytes, each picking a style sheet.
+        # The documentation target: a handful of first bytes, each picking a style sheet
+        # (the target's list: examples/*.xsl and tests/fixtures/*.xsl by path, then its
+        # own). The big files go with two sheets that are linear in the project's size,
+        # doc_lines.xsl and the target's copy of the document, as the list stands now.
         for choice in (4, 10) if name.startswith("big") else range(16):
             folder = "documentation_big" if name.startswith("big") else "documentation"
             write(os.path.join(top, folder, f"{choice:02}_{name}"), bytes([choice]) + text.encode())
