@@ -138,6 +138,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const fs::path folder = fs::temp_directory_path() / ("kova-fuzz-documentation-" + std::to_string(getpid()));
     fs::create_directories(folder);
+    static const fs::path kept_folder = folder;
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(kept_folder, ignored);
+    });
     sheet_path = (folder / "fuzzed.xsl").string();
     output_path = (folder / "documentation.txt").string();
 
