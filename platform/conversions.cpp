@@ -231,8 +231,12 @@ std::string DateToStr(TDateTime value)
 TDateTime StrToDateTime(const std::string& text)
 {
     std::size_t pos = 0;
-    while (pos < text.size() && text[pos] == ' ')
-        ++pos;
+    // Leading blanks do not matter, unless the format itself begins with a text that
+    // holds a blank: that text is matched as it stands.
+    const date_field& first = fields().front();
+    if (first.kind != 0 || first.literal.find(' ') == std::string::npos)
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
     int d = 0, m = 0, y = 0;
     for (const auto& f : fields()) {
         if (f.kind == 0) {
@@ -243,8 +247,10 @@ TDateTime StrToDateTime(const std::string& text)
             if (text.compare(pos, sep.size(), sep) != 0)
                 not_a_date(text);
             pos += sep.size();
-            while (pos < text.size() && text[pos] == ' ')
-                ++pos;
+            // The blanks after a text that ends the format part the date from the time.
+            if (&f != &fields().back())
+                while (pos < text.size() && text[pos] == ' ')
+                    ++pos;
             continue;
         }
         int value = 0;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <sstream>
 #include <string>
 
 using namespace kova_test;
@@ -193,6 +194,51 @@ TEST_F(short_dates, optional_time_of_day)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(StrToDateTime(c.text), c.value) << c.text;
+}
+
+// Formats that begin or end with literal text: every day reads back, and a time after
+// the text is read too.
+TEST_F(short_dates, formats_beginning_or_ending_with_text)
+{
+    for (const char* format : {" %d/%m/%Y", " (%d/%m/%Y) ", "d %d m %m y %Y"}) {
+        set_short_date_format(format);
+        const std::string date = DateToStr(march_5_2024);
+        EXPECT_EQ(StrToDateTime(date), march_5_2024) << format;
+        EXPECT_DOUBLE_EQ(StrToDateTime(date + " 12:00"), march_5_2024 + 0.5) << format;
+    }
+    set_short_date_format(" %d/%m/%Y");
+    EXPECT_EQ(StrToDateTime("   05/03/2024"), march_5_2024);
+    set_short_date_format("(%d/%m/%Y)");
+    EXPECT_EQ(StrToDateTime("  (05/03/2024)"), march_5_2024);
+
+    // As some locales' formats end.
+    for (const char* format : {"%Y. %m. %d.", "%d.%m.%Y.", "%Y\u5e74%m\u6708%d\u65e5"}) {
+        set_short_date_format(format);
+        const std::string date = DateToStr(march_5_2024);
+        EXPECT_DOUBLE_EQ(StrToDateTime(date + " 12:00"), march_5_2024 + 0.5) << format;
+        EXPECT_DOUBLE_EQ(StrToDateTime(date + "  18:00:00 "), march_5_2024 + 0.75) << format;
+        EXPECT_EQ(StrToDateTime(date + " "), march_5_2024) << format;
+        EXPECT_EQ(error_of([&] { StrToDateTime(date + "12:00"); }),
+                  "'" + date + "12:00' is not a valid date and time") << format;
+    }
+}
+
+// Formats on which the fuzz target found a written date that did not read back, one a
+// line: every day written under each reads back, also with a time after it.
+TEST_F(short_dates, fuzz_findings_every_day_reads_back)
+{
+    std::istringstream lines(read_bytes(fixture("fuzz_date_formats.txt")));
+    int found = 0;
+    for (std::string format; std::getline(lines, format); ++found) {
+        set_short_date_format(format);
+        ASSERT_EQ(short_date_format(), format);
+        for (TDateTime day = encode_date({1, 1, 1}); day <= encode_date({9999, 12, 31}); day += 97) {
+            const std::string text = DateToStr(day);
+            ASSERT_EQ(StrToDateTime(text), day) << format << " '" << text << "'";
+            ASSERT_DOUBLE_EQ(StrToDateTime(text + " 6:00"), day < 0 ? day - 0.25 : day + 0.25) << format;
+        }
+    }
+    EXPECT_GT(found, 0);
 }
 
 TEST_F(short_dates, leap_days)

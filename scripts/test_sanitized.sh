@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the model and console libraries and every test with AddressSanitizer,
+# UndefinedBehaviorSanitizer and leak detection (g++, build-asan beside build), and
+# runs the whole suite. Any sanitizer report fails the run.
+# Assumes what scripts/setup.sh installs. Arguments go to ctest (for instance -R).
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KOVA_ASAN_BUILD_DIR:-$top/build-asan}"
+jobs="${KOVA_JOBS:-$(nproc)}"
+
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# Every sanitizer report ends the process with a failure; leaks are looked for at exit.
+# Nothing is suppressed: Qt, fontconfig and the offscreen platform leave no leak behind.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CXX=g++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_CXX_FLAGS="-O1 -g $sanitize" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+fi
+
+# Everything the suite needs (the benchmark is one small file more).
+cmake --build "$build" -j"$jobs"
+
+cd "$build"
+log="$build/sanitized_tests.log"
+status=0
+ctest --output-on-failure -j"$jobs" --output-log "$log" "$@" || status=$?
+# A report in a test that still passed (one that ends no process) fails the run too.
+if grep -E -q "ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer" "$log"; then
+  echo "Sanitizer reports in the suite (see $log):"
+  grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer" "$log" |
+    sed 's/^==[0-9]*==//' | sort | uniq -c | head -20
+  status=1
+fi
+exit "$status"
