@@ -1,6 +1,5 @@
 #include "documentation.h"
 
-#include "kova_application.h"
 #include "platform_error.h"
 #include "xml_document.h"
 
@@ -15,17 +14,11 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include <QApplication>
-#include <QProgressDialog>
-
-#include <chrono>
-#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -171,14 +164,14 @@ public:
         if (context_)
             context_->state = XSLT_STATE_STOPPED;
     }
-    bool cancelled()
+    bool cancelled() const
     {
         std::lock_guard<std::mutex> hold(lock_);
         return cancelled_;
     }
 
 private:
-    std::mutex lock_;
+    mutable std::mutex lock_;
     xsltTransformContextPtr context_ = nullptr;
     bool cancelled_ = false;
 };
@@ -225,7 +218,7 @@ std::string result_text(xmlDocPtr result, xsltStylesheetPtr style, engine_messag
 // run; null when there is none) transformed by the style sheet at style_sheet, the
 // four replacements made. Runs on its own thread; returns nothing once the run has
 // been cancelled.
-std::vector<std::string> transform(doc_ptr source, const std::string& style_sheet, cancellation& stop)
+std::vector<std::string> transform_to_lines(doc_ptr source, const std::string& style_sheet, cancellation& stop)
 {
     engine_messages messages;
     capture_messages capture(messages);
@@ -248,69 +241,6 @@ std::vector<std::string> transform(doc_ptr source, const std::string& style_shee
     if (!result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED)
         throw platform_error(messages.message("The transformation failed"));
     return split_lines(rewrite_result(result_text(result.get(), style.get(), messages)));
-}
-
-// A transform that ends quickly shows no window; after this long the progress window
-// comes up, from which the user may cancel it.
-constexpr std::chrono::milliseconds quiet_time(300);
-
-// Runs transform on a thread of its own while this thread keeps the windows alive.
-// The progress window is modal, so the user cannot start another command meanwhile.
-// False when the user cancelled: the transform has then been stopped and lines is
-// left empty.
-bool run_transform(doc_ptr source, const std::string& style_sheet, std::vector<std::string>& lines)
-{
-    QProgressDialog progress(QStringLiteral("Generating documentation..."), QStringLiteral("Cancel"),
-                             0, 0, QApplication::activeWindow());
-    progress.setObjectName(QStringLiteral("documentation_progress"));
-    progress.setWindowTitle(QString::fromUtf8(application_title));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-
-    cancellation stop;
-    std::exception_ptr error;
-    std::mutex lock;
-    std::condition_variable ended_signal;
-    bool ended = false;
-    std::thread worker([&, source = std::move(source)]() mutable {
-        try {
-            lines = transform(std::move(source), style_sheet, stop);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            ended = true;
-        }
-        ended_signal.notify_all();
-        // Ends the progress window's showing, if it has one; dropped with the window.
-        QMetaObject::invokeMethod(&progress, [&progress] { progress.accept(); }, Qt::QueuedConnection);
-    });
-
-    bool quick = false;
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        quick = ended_signal.wait_for(hold, quiet_time, [&] { return ended; });
-    }
-    if (!quick) {
-        QApplication::changeOverrideCursor(Qt::BusyCursor);
-        progress.exec();
-        QApplication::changeOverrideCursor(Qt::WaitCursor);
-        // The window ends on its own when the transform has ended; any other ending
-        // (Cancel, Esc, the close box) cancels it.
-        std::lock_guard<std::mutex> hold(lock);
-        if (!ended)
-            stop.cancel();
-    }
-    worker.join();
-    if (stop.cancelled()) {
-        lines.clear();
-        return false;
-    }
-    if (error)
-        std::rethrow_exception(error);
-    return true;
 }
 
 void replace_all(std::string& text, const std::string& searched, const std::string& replacement)
@@ -367,22 +297,32 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
         throw platform_error(format_text("Cannot create file %s", path));
 }
 
-bool generate_documentation(const xml_document& document, const std::string& style_sheet,
-                            const std::string& output)
+struct documentation_run::state {
+    doc_ptr source;
+    cancellation stop;
+};
+
+documentation_run::documentation_run(const xml_document& document, std::string style_sheet)
+    : style_sheet_(std::move(style_sheet)), state_(std::make_unique<state>())
 {
-    busy_cursor busy;
     security_prefs();
     // A copy for the transform's thread: the document layer keeps its own bookkeeping
     // in the live tree's nodes, and the project may change once the run is over.
-    doc_ptr source;
     if (document.raw()) {
-        source.reset(xmlCopyDoc(document.raw(), 1));
-        if (!source)
+        state_->source.reset(xmlCopyDoc(document.raw(), 1));
+        if (!state_->source)
             throw platform_error("Out of memory while copying the document");
     }
-    std::vector<std::string> lines;
-    if (!run_transform(std::move(source), style_sheet, lines))
-        return false;
-    write_lines(output, lines);
-    return true;
 }
+
+documentation_run::~documentation_run() = default;
+
+bool documentation_run::transform()
+{
+    lines_ = transform_to_lines(std::move(state_->source), style_sheet_, state_->stop);
+    return !state_->stop.cancelled();
+}
+
+void documentation_run::cancel() { state_->stop.cancel(); }
+
+bool documentation_run::cancelled() const { return state_->stop.cancelled(); }

@@ -2,7 +2,7 @@
 
 #include "application_main.h"
 #include "conversions.h"
-#include "documentation.h"
+#include "documentation_progress.h"
 #include "editor_window.h"
 #include "kova_application.h"
 #include "platform_error.h"

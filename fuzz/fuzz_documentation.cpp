@@ -125,7 +125,9 @@ void document(const xml_document& project, const std::string& sheet)
 {
     fs::remove(output_path);
     try {
-        generate_documentation(project, sheet, output_path);
+        documentation_run run(project, sheet);
+        run.transform();
+        write_lines(output_path, run.lines());
     } catch (const platform_error&) {
         return;
     }
@@ -148,7 +150,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
     for (const fs::path& source : {fs::path(KOVA_FIXTURES), fs::path(KOVA_EXAMPLES)})
         for (const auto& entry : fs::directory_iterator(source))
-            if (entry.path().extension() == ".xsl")
+            // Not the style sheet that never ends: the cancel of the console stops it.
+            if (entry.path().extension() == ".xsl" && entry.path().stem() != "doc_never_ends")
                 style_sheets.push_back(entry.path().string());
     std::sort(style_sheets.begin(), style_sheets.end());
     int own = 0;
