@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -990,10 +989,6 @@ std::string too_large(const std::string& what, const std::string& path)
     return what + path + ": " + std::strerror(EFBIG);
 }
 
-} // namespace
-
-namespace {
-
 // Parses bytes, or the file open at fd when bytes is null; null and the report's error
 // when that fails.
 xmlDocPtr parse(const std::string* bytes, int fd, const std::string& name, int options, parse_report& report)
@@ -1017,10 +1012,6 @@ xmlDocPtr parse(const std::string* bytes, int fd, const std::string& name, int o
     return doc;
 }
 
-} // namespace
-
-namespace {
-
 // No network, no external DTD or entities, entity references kept as they are, small
 // texts kept in their nodes. Every error libxml2 reports fails the load, also those
 // after which it would go on. Without entities nothing expands, and libxml2's size
@@ -1030,9 +1021,10 @@ namespace {
 // on, and its references are bounded.
 constexpr int load_options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
 
-// Checks and prepares a parsed document of a file of size bytes: the error message
-// when it is refused (doc is then freed and null), or nothing.
-std::string finish_load(xmlDocPtr& doc, const parse_report& report, const std::string& name, std::size_t size)
+// Checks and prepares the parsed document of a file of size bytes, and holds it; fails
+// with the reason when it is refused (doc is then freed).
+std::shared_ptr<xml_doc_holder> finish_load(xmlDocPtr doc, const parse_report& report, const std::string& name,
+                                            std::size_t size)
 {
     std::string message;
     if (!doc) {
@@ -1049,11 +1041,14 @@ std::string finish_load(xmlDocPtr& doc, const parse_report& report, const std::s
             message = name + ", line " + std::to_string(xmlGetLineNo(over)) + ": the entity references expand to " +
                       "more than " + std::to_string(expansion.limit()) + " bytes";
     }
-    if (!message.empty() && doc) {
-        xmlFreeDoc(doc);
-        doc = nullptr;
+    if (!message.empty()) {
+        if (doc)
+            xmlFreeDoc(doc);
+        throw platform_error(message);
     }
-    return message;
+    auto holder = std::make_shared<xml_doc_holder>(doc);
+    holder->size_hint = size + size / 8;
+    return holder;
 }
 
 } // namespace
@@ -1068,11 +1063,7 @@ void xml_document::load_from_memory(const std::string& bytes, const std::string&
         report = parse_report();
         doc = parse(&bytes, -1, name, load_options, report);
     }
-    const std::string message = finish_load(doc, report, name, bytes.size());
-    if (!message.empty())
-        throw platform_error(message);
-    holder_ = std::make_shared<xml_doc_holder>(doc);
-    holder_->size_hint = bytes.size() + bytes.size() / 8;
+    holder_ = finish_load(doc, report, name, bytes.size());
     file_name_ = name;
 }
 
@@ -1098,12 +1089,7 @@ void xml_document::load_from_file(const std::string& path)
         xmlDocPtr doc = parse(nullptr, fd, path, load_options | XML_PARSE_HUGE, report);
         if (doc || !report.entity_declared) {
             close(fd);
-            const std::size_t size = static_cast<std::size_t>(info.st_size);
-            const std::string message = finish_load(doc, report, path, size);
-            if (!message.empty())
-                throw platform_error(message);
-            holder_ = std::make_shared<xml_doc_holder>(doc);
-            holder_->size_hint = size + size / 8;
+            holder_ = finish_load(doc, report, path, static_cast<std::size_t>(info.st_size));
             file_name_ = path;
             return;
         }
@@ -1168,6 +1154,12 @@ std::string xml_document::save_to_string() const
 
 namespace {
 
+// A save of path that cannot go on, for the reason errno holds.
+[[noreturn]] void cannot_create(const std::string& path)
+{
+    throw platform_error("Cannot create file " + path + ": " + errno_text());
+}
+
 std::string folder_of(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -1186,12 +1178,12 @@ std::string save_target(const std::string& path)
             return target;
         if (links == 40) {
             errno = ELOOP;
-            throw platform_error("Cannot create file " + path + ": " + errno_text());
+            cannot_create(path);
         }
         std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
         const ssize_t n = readlink(target.c_str(), link.data(), link.size());
         if (n < 0)
-            throw platform_error("Cannot create file " + path + ": " + errno_text());
+            cannot_create(path);
         link.resize(static_cast<std::size_t>(n));
         target = !link.empty() && link[0] == '/' ? link : folder_of(target) + "/" + link;
     }
@@ -1264,13 +1256,13 @@ void xml_document::save_to_file(const std::string& path) const
     if (exists) {
         if (S_ISDIR(existing.st_mode)) {
             errno = EISDIR;
-            throw platform_error("Cannot create file " + path + ": " + errno_text());
+            cannot_create(path);
         }
         // Refused, as writing over it would be: a file without any write permission
         // stays read-only also for a user whom the system would let write it.
         if (access(target.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0) {
             errno = EACCES;
-            throw platform_error("Cannot create file " + path + ": " + errno_text());
+            cannot_create(path);
         }
     }
     mode_t mode;
@@ -1285,10 +1277,10 @@ void xml_document::save_to_file(const std::string& path) const
     const std::string folder = folder_of(target);
     const std::string temp = temporary_for(target);
     if (unlink(temp.c_str()) != 0 && errno != ENOENT)
-        throw platform_error("Cannot create file " + path + ": " + errno_text());
+        cannot_create(path);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw platform_error("Cannot create file " + path + ": " + errno_text());
+        cannot_create(path);
     auto fail = [&](const std::string& what, int opened) {
         const std::string reason = errno_text();
         if (opened >= 0)
