@@ -216,8 +216,8 @@ std::string result_text(xmlDocPtr result, xsltStylesheetPtr style, engine_messag
 
 // The documentation's lines: source (a copy of the project document, owned by the
 // run; null when there is none) transformed by the style sheet at style_sheet, the
-// four replacements made. Runs on its own thread; returns nothing once the run has
-// been cancelled.
+// four replacements made. May run on a thread of its own; returns nothing once the
+// run has been cancelled.
 std::vector<std::string> transform_to_lines(doc_ptr source, const std::string& style_sheet, cancellation& stop)
 {
     engine_messages messages;

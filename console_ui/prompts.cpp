@@ -1,7 +1,5 @@
 #include "prompts.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
