@@ -3,6 +3,7 @@
 #include "application_main.h"
 #include "conversions.h"
 #include "documentation_progress.h"
+#include "durable_save.h"
 #include "editor_window.h"
 #include "kova_application.h"
 #include "platform_error.h"
@@ -430,7 +431,14 @@ void Tform_main::save_project()
     tracking.project_document = &document;
     tracking.attach_document();
     tracking.write_xml();
-    document.save_to_file(file_name);
+    try {
+        document.save_to_file(file_name);
+    } catch (const save_not_durable&) {
+        // The file holds the project: the window says so, and the message why the
+        // save may not outlast a crash is shown.
+        set_caption_and_status(" Project was saved to %s");
+        throw;
+    }
     set_caption_and_status(" Project was saved to %s");
 }
 

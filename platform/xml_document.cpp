@@ -1,6 +1,8 @@
 #include "xml_document.h"
 
+#include "durable_save.h"
 #include "platform_error.h"
+#include "xml_writer.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
@@ -8,15 +10,12 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlsave.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <unordered_map>
@@ -340,7 +339,7 @@ bool whitespace_only(const xmlChar* s)
 // recursive consumers such as the XSLT processor.
 constexpr int deepest_element = 257;
 
-// Loading keeps no layout text: remove every whitespace-only text node. Returns an
+// Loading keeps no layout text: remove the whitespace-only text nodes. Returns an
 // element nested deeper than deepest_element, or null.
 xmlNodePtr strip_blank_text(xmlNodePtr root)
 {
@@ -350,9 +349,21 @@ xmlNodePtr strip_blank_text(xmlNodePtr root)
         pending.pop_back();
         if (depth > deepest_element)
             return n;
+        // Layout stands between elements, or alone in an empty one; blanks beside an
+        // entity reference or a CDATA section are part of the text.
+        bool layout = true;
+        for (xmlNodePtr c = n->children; c; c = c->next) {
+            if (c->type == XML_ELEMENT_NODE) {
+                layout = true;
+                break;
+            }
+            if (c->type == XML_ENTITY_REF_NODE || c->type == XML_CDATA_SECTION_NODE ||
+                (c->type == XML_TEXT_NODE && !whitespace_only(c->content)))
+                layout = false;
+        }
         for (xmlNodePtr c = n->children; c;) {
             xmlNodePtr next = c->next;
-            if (c->type == XML_TEXT_NODE && whitespace_only(c->content)) {
+            if (layout && c->type == XML_TEXT_NODE && whitespace_only(c->content)) {
                 xmlUnlinkNode(c);
                 xmlFreeNode(c);
             } else if (c->type == XML_ELEMENT_NODE) {
@@ -537,168 +548,6 @@ std::string trim_right(std::string s)
     return s;
 }
 
-// Appends text with every LF written as CR LF, the line breaks of the project file.
-void append_crlf(std::string& out, const char* text, std::size_t size)
-{
-    const char* end = text + size;
-    while (text < end) {
-        const char* lf = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
-        if (!lf) {
-            out.append(text, end);
-            return;
-        }
-        out.append(text, lf);
-        out += "\r\n";
-        text = lf + 1;
-    }
-}
-
-// The writer of the project file's layout for the documents the model builds: a root
-// element without namespaces and, below it, elements, attributes and texts only. It
-// writes exactly what libxml2's formatting serializer writes, followed by the change of
-// every LF to CR LF, in one pass: two-blank indentation by level, an element with a
-// text child written on one line without layout, an element without children as an
-// empty-element tag, the characters libxml2 escapes escaped as it does. A document with
-// anything else (a DTD, comments, processing instructions, namespaces, entity
-// references, CDATA) is left to libxml2.
-class layout_writer {
-public:
-    explicit layout_writer(std::string& out) : out_(out) {}
-
-    // false when the document holds something this writer leaves to libxml2; out is
-    // then unspecified.
-    bool write(xmlDocPtr doc)
-    {
-        xmlNodePtr root = doc->children;
-        if (!root || root->next || root->type != XML_ELEMENT_NODE || doc->intSubset || doc->extSubset)
-            return false;
-        const char* version = doc->version ? reinterpret_cast<const char*>(doc->version) : "1.0";
-        if (std::strchr(version, '"'))
-            return false;
-        out_ += "<?xml version=\"";
-        out_ += version;
-        out_ += "\" encoding=\"UTF-8\"";
-        if (doc->standalone == 0)
-            out_ += " standalone=\"no\"";
-        else if (doc->standalone == 1)
-            out_ += " standalone=\"yes\"";
-        out_ += "?>\r\n";
-        if (!element(root, 0, true))
-            return false;
-        out_ += "\r\n";
-        return true;
-    }
-
-private:
-    // libxml2 indents no deeper than 60 blanks.
-    void indent(int level) { out_.append(static_cast<std::size_t>(std::min(level, 30) * 2), ' '); }
-
-    static bool plain_text(xmlNodePtr n) { return n->type == XML_TEXT_NODE && n->name == xmlStringText; }
-
-    bool element(xmlNodePtr e, int level, bool formatted)
-    {
-        if (e->ns || e->nsDef)
-            return false;
-        if (formatted && level > 0)
-            indent(level);
-        out_ += '<';
-        out_ += reinterpret_cast<const char*>(e->name);
-        for (xmlAttrPtr a = e->properties; a; a = a->next) {
-            if (a->ns)
-                return false;
-            out_ += ' ';
-            out_ += reinterpret_cast<const char*>(a->name);
-            out_ += "=\"";
-            for (xmlNodePtr t = a->children; t; t = t->next) {
-                if (!plain_text(t))
-                    return false;
-                if (t->content)
-                    escape(t->content, attribute_escapes);
-            }
-            out_ += '"';
-        }
-        if (!e->children) {
-            out_ += "/>";
-            return true;
-        }
-        bool child_formatted = formatted;
-        for (xmlNodePtr c = e->children; c && child_formatted; c = c->next)
-            if (c->type == XML_TEXT_NODE)
-                child_formatted = false;
-        out_ += '>';
-        if (child_formatted)
-            out_ += "\r\n";
-        for (xmlNodePtr c = e->children; c; c = c->next) {
-            if (c->type == XML_ELEMENT_NODE) {
-                if (!element(c, level + 1, child_formatted))
-                    return false;
-            } else if (plain_text(c)) {
-                if (c->content)
-                    escape(c->content, text_escapes);
-            } else {
-                return false;
-            }
-            if (child_formatted)
-                out_ += "\r\n";
-        }
-        if (child_formatted)
-            indent(level);
-        out_ += "</";
-        out_ += reinterpret_cast<const char*>(e->name);
-        out_ += '>';
-        return true;
-    }
-
-    // What libxml2 writes for the characters it escapes, in text and in attributes.
-    struct escapes {
-        const char* table[256] = {};
-    };
-    static const escapes text_escapes;
-    static const escapes attribute_escapes;
-
-    void escape(const xmlChar* text, const escapes& with)
-    {
-        const char* run = reinterpret_cast<const char*>(text);
-        const char* c = run;
-        for (; *c; ++c) {
-            const char* replacement = with.table[static_cast<unsigned char>(*c)];
-            if (!replacement)
-                continue;
-            out_.append(run, c);
-            out_ += replacement;
-            run = c + 1;
-        }
-        out_.append(run, c);
-    }
-
-    std::string& out_;
-};
-
-// A CR inside a text is written as "&#13;" (as libxml2's serializer does, which the
-// fallback below uses), because a reader's line-end rule would turn a CR LF written
-// as it is into an LF: so texts keep their CR LF through a save and a load, byte for
-// byte. A line break in the text becomes the file's CR LF.
-const layout_writer::escapes layout_writer::text_escapes = [] {
-    escapes e;
-    e.table[static_cast<unsigned char>('<')] = "&lt;";
-    e.table[static_cast<unsigned char>('>')] = "&gt;";
-    e.table[static_cast<unsigned char>('&')] = "&amp;";
-    e.table[static_cast<unsigned char>('\r')] = "&#13;";
-    e.table[static_cast<unsigned char>('\n')] = "\r\n";
-    return e;
-}();
-
-const layout_writer::escapes layout_writer::attribute_escapes = [] {
-    escapes e;
-    e.table[static_cast<unsigned char>('<')] = "&lt;";
-    e.table[static_cast<unsigned char>('>')] = "&gt;";
-    e.table[static_cast<unsigned char>('&')] = "&amp;";
-    e.table[static_cast<unsigned char>('"')] = "&quot;";
-    e.table[static_cast<unsigned char>('\r')] = "&#13;";
-    e.table[static_cast<unsigned char>('\n')] = "&#10;";
-    e.table[static_cast<unsigned char>('\t')] = "&#9;";
-    return e;
-}();
 
 std::string errno_text() { return std::strerror(errno); }
 
@@ -1018,8 +867,11 @@ xmlDocPtr parse(const std::string* bytes, int fd, const std::string& name, int o
 // limits only turn away texts and names longer than 10,000,000 bytes that a save may
 // well have written: the first parse goes without them (XML_PARSE_HUGE) and stops at
 // an entity declaration; a document that declares entities is parsed with every limit
-// on, and its references are bounded.
-constexpr int load_options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
+// on, and its references are bounded. Blank text is kept by the parser and only the
+// whitespace-only text nodes are dropped afterwards (strip_blank_text): libxml2's
+// XML_PARSE_NOBLANKS also takes the blanks at the start of a text that stand before a
+// raw line break as layout, and would cut them off.
+constexpr int load_options = XML_PARSE_NONET | XML_PARSE_COMPACT;
 
 // Checks and prepares the parsed document of a file of size bytes, and holds it; fails
 // with the reason when it is refused (doc is then freed).
@@ -1069,48 +921,40 @@ void xml_document::load_from_memory(const std::string& bytes, const std::string&
 
 void xml_document::load_from_file(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw platform_error("Cannot open file " + path + ": " + errno_text());
-    // One buffer of the file's size (and a byte to see its end): a buffer grown by
-    // doubling leaves large freed blocks behind, which raise malloc's mmap threshold
-    // and make freeing the parsed tree later several times slower.
-    struct stat info;
-    const bool sized = fstat(fd, &info) == 0 && info.st_size > 0;
-    if (sized && static_cast<std::uintmax_t>(info.st_size) > longest_file) {
+    // Only a regular file is opened: a named pipe would block the open, a device would
+    // be read without end.
+    std::uintmax_t size = 0;
+    const int fd = open_regular_file(path, size);
+    if (size > longest_file) {
         close(fd);
         throw platform_error(too_large("Cannot read file ", path));
     }
     // A file without entity declarations, the usual case, is parsed as libxml2 reads
     // it, in small pieces: no copy of the whole file in memory. A document that
     // declares entities is read whole and parsed as bytes, as a save checks them.
-    if (S_ISREG(info.st_mode)) {
-        parse_report report;
-        xmlDocPtr doc = parse(nullptr, fd, path, load_options | XML_PARSE_HUGE, report);
-        if (doc || !report.entity_declared) {
-            close(fd);
-            holder_ = finish_load(doc, report, path, static_cast<std::size_t>(info.st_size));
-            file_name_ = path;
-            return;
-        }
-        if (lseek(fd, 0, SEEK_SET) != 0) {
-            const std::string reason = errno_text();
-            close(fd);
-            throw platform_error("Cannot read file " + path + ": " + reason);
-        }
+    parse_report report;
+    xmlDocPtr doc = parse(nullptr, fd, path, load_options | XML_PARSE_HUGE, report);
+    if (doc || !report.entity_declared) {
+        close(fd);
+        holder_ = finish_load(doc, report, path, static_cast<std::size_t>(size));
+        file_name_ = path;
+        return;
     }
-    std::string bytes;
-    bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
+    // One buffer of the file's size and a byte to see its end: a buffer grown by
+    // doubling leaves large freed blocks behind, which raise malloc's mmap threshold
+    // and make freeing the parsed tree later several times slower.
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
     std::size_t used = 0;
-    for (;;) {
+    for (off_t at = 0;;) {
         if (used == bytes.size()) {
+            // The file grew since it was opened.
             if (used > longest_file) {
                 close(fd);
                 throw platform_error(too_large("Cannot read file ", path));
             }
             bytes.resize(bytes.size() * 2);
         }
-        const ssize_t n = read(fd, bytes.data() + used, bytes.size() - used);
+        const ssize_t n = pread(fd, bytes.data() + used, bytes.size() - used, at);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -1121,6 +965,7 @@ void xml_document::load_from_file(const std::string& path)
         if (n == 0)
             break;
         used += static_cast<std::size_t>(n);
+        at += n;
     }
     close(fd);
     bytes.resize(used);
@@ -1130,118 +975,21 @@ void xml_document::load_from_file(const std::string& path)
 std::string xml_document::save_to_string() const
 {
     require_active();
-    std::string text;
-    text.reserve(holder_->size_hint);
-    if (layout_writer(text).write(holder_->doc)) {
-        holder_->size_hint = text.size();
-        return text;
-    }
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT);
-    long written = save ? xmlSaveDoc(save, holder_->doc) : -1;
-    if (save)
-        xmlSaveClose(save);
-    text.clear();
-    if (written >= 0)
-        append_crlf(text, reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                    static_cast<std::size_t>(xmlBufferLength(buffer)));
-    xmlBufferFree(buffer);
-    if (written < 0)
-        throw platform_error("The document could not be written");
+    std::string text = write_document(holder_->doc, holder_->size_hint);
     holder_->size_hint = text.size();
     return text;
 }
-
-namespace {
-
-// A save of path that cannot go on, for the reason errno holds.
-[[noreturn]] void cannot_create(const std::string& path)
-{
-    throw platform_error("Cannot create file " + path + ": " + errno_text());
-}
-
-std::string folder_of(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-// The file a save writes: path with the symbolic links that name it followed, so that
-// the link stays and the file it points to gets the new text; a dangling link names
-// the file to create.
-std::string save_target(const std::string& path)
-{
-    std::string target = path;
-    for (int links = 0;; ++links) {
-        struct stat info;
-        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return target;
-        if (links == 40) {
-            errno = ELOOP;
-            cannot_create(path);
-        }
-        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
-        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
-        if (n < 0)
-            cannot_create(path);
-        link.resize(static_cast<std::size_t>(n));
-        target = !link.empty() && link[0] == '/' ? link : folder_of(target) + "/" + link;
-    }
-}
-
-// The one temporary file that a save of target writes beside it. Its name is fixed, so
-// that a save that is killed leaves at most this one behind, and the next save of the
-// same file replaces it.
-std::string temporary_for(const std::string& target)
-{
-    const auto slash = target.find_last_of('/');
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string suffix = ".kova-save";
-    const std::size_t longest_name = 255 - 1 - suffix.size();
-    if (name.size() > longest_name)
-        name.resize(longest_name);
-    return folder_of(target) + "/." + name + suffix;
-}
-
-bool write_all(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Makes the folder's entries durable; a file system that cannot sync a folder has
-// nothing to sync.
-bool sync_folder(const std::string& folder)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = fsync(fd) == 0 || errno == EINVAL;
-    const int saved = errno;
-    close(fd);
-    errno = saved;
-    return synced;
-}
-
-} // namespace
 
 void xml_document::save_to_file(const std::string& path) const
 {
     const std::string bytes = save_to_string();
     if (bytes.size() > longest_file)
         throw platform_error(too_large("Cannot create file ", path));
-    // A kept DTD that declares entities makes the next load parse with libxml2's size
-    // limits on: a text they turn away would make the saved file unreadable.
-    if (declares_entities(holder_->doc)) {
+    // A kept DTD can make bytes that do not load again: its entity declarations make
+    // the next load parse with libxml2's size limits on, which turn away long texts,
+    // and its attribute declarations add rules of their own (an ID attribute must be
+    // unique). So the bytes are loaded before they are written.
+    if (holder_->doc->intSubset || holder_->doc->extSubset) {
         try {
             xml_document again;
             again.load_from_memory(bytes, path);
@@ -1249,77 +997,13 @@ void xml_document::save_to_file(const std::string& path) const
             throw platform_error("Cannot create file " + path + ": the saved file would not load again: " + e.what());
         }
     }
-
-    const std::string target = save_target(path);
-    struct stat existing;
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists) {
-        if (S_ISDIR(existing.st_mode)) {
-            errno = EISDIR;
-            cannot_create(path);
-        }
-        // Refused, as writing over it would be: a file without any write permission
-        // stays read-only also for a user whom the system would let write it.
-        if (access(target.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0) {
-            errno = EACCES;
-            cannot_create(path);
-        }
+    try {
+        save_durably(path, bytes);
+    } catch (const save_not_durable&) {
+        // The file holds the new text: the document names it, as after any save.
+        const_cast<xml_document*>(this)->file_name_ = path;
+        throw;
     }
-    mode_t mode;
-    if (exists) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    const std::string folder = folder_of(target);
-    const std::string temp = temporary_for(target);
-    if (unlink(temp.c_str()) != 0 && errno != ENOENT)
-        cannot_create(path);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        cannot_create(path);
-    auto fail = [&](const std::string& what, int opened) {
-        const std::string reason = errno_text();
-        if (opened >= 0)
-            close(opened);
-        unlink(temp.c_str());
-        throw platform_error(what + path + ": " + reason);
-    };
-    if (!write_all(fd, bytes) || fchmod(fd, mode) != 0)
-        fail("Cannot write file ", fd);
-    if (exists) {
-        // The file keeps its owner and group where the system lets the user give it
-        // away; otherwise it becomes the saving user's, as any new file would.
-        const int kept = fchown(fd, existing.st_uid, existing.st_gid);
-        (void)kept;
-    }
-    if (fsync(fd) != 0)
-        fail("Cannot write file ", fd);
-    if (close(fd) != 0)
-        fail("Cannot write file ", -1);
-
-    if (exists && existing.st_nlink > 1) {
-        // The file has other names: a rename would give only this name the new text
-        // and split it from the others. It is written in place instead, once the whole
-        // text is safe in the temporary file, which goes only when the file holds it.
-        const int out = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        if (out < 0)
-            fail("Cannot create file ", -1);
-        if (!write_all(out, bytes) || ftruncate(out, static_cast<off_t>(bytes.size())) != 0 || fsync(out) != 0) {
-            const std::string reason = errno_text();
-            close(out);
-            throw platform_error("Cannot write file " + path + ": " + reason + "; the saved project is in " + temp);
-        }
-        close(out);
-        unlink(temp.c_str());
-    } else if (rename(temp.c_str(), target.c_str()) != 0) {
-        fail("Cannot create file ", -1);
-    }
-    if (!sync_folder(folder))
-        throw platform_error("Cannot write file " + path + ": " + errno_text());
     const_cast<xml_document*>(this)->file_name_ = path;
 }
 

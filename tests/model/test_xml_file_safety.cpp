@@ -111,7 +111,9 @@ TEST(xml_save_links, symbolic_link_stays_and_its_file_gets_the_text)
     }
 }
 
-TEST(xml_save_links, hard_linked_file_keeps_its_names_mode_and_owner)
+// A save replaces the file by a new one under the saved name, hard-linked or not: the
+// other names of the old file keep its old text, whole.
+TEST(xml_save_links, hard_linked_file_gets_a_new_file_and_its_other_names_keep_the_old_text)
 {
     temp_folder folder;
     const std::string path = folder.file("project.kva");
@@ -126,20 +128,23 @@ TEST(xml_save_links, hard_linked_file_keeps_its_names_mode_and_owner)
     document.save_to_file(path);
 
     const struct stat after = stat_of(path);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 1u);
+    EXPECT_EQ(stat_of(other).st_nlink, 1u);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(read_bytes(path), document.save_to_string());
-    EXPECT_EQ(read_bytes(other), document.save_to_string());
+    EXPECT_EQ(read_bytes(other), old_content);
     EXPECT_EQ(sorted_entries(folder), (std::vector<std::string>{"other_name.kva", "project.kva"}));
 
-    // A shorter text leaves nothing of the longer one behind.
+    // Saved under the other name, the first one stays as it was.
     xml_document shorter;
     shorter.set_active(true);
     shorter.set_document_element(shorter.create_element("p"));
     shorter.save_to_file(other);
-    EXPECT_EQ(read_bytes(path), shorter.save_to_string());
+    EXPECT_EQ(read_bytes(other), shorter.save_to_string());
+    EXPECT_EQ(read_bytes(path), document.save_to_string());
 }
 
 TEST(xml_save_links, read_only_file_is_refused_and_stays_as_it_was)
