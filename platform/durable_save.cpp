@@ -94,6 +94,10 @@ int claim_temporary(const std::string& temp, const std::string& path)
                                  " of an earlier save cannot be opened: " + errno_text());
         if (calls.flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int reason = errno;
+            // One made just now that cannot be locked is taken away again; one that
+            // another save has locked meanwhile is its to remove.
+            if (created >= 0 && reason != EWOULDBLOCK)
+                calls.unlink(temp.c_str());
             calls.close(fd);
             if (reason == EWOULDBLOCK)
                 throw platform_error("Cannot create file " + path + ": another program is saving this file now " +

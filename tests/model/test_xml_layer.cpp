@@ -236,6 +236,19 @@ TEST(xml_load, whitespace_only_text_is_dropped)
     EXPECT_EQ(e.child_nodes().get(2).node_name(), "g");
 }
 
+// Blanks that open a text and stand before a raw line break, as another program
+// writes them, are text, not layout.
+TEST(xml_load, blanks_before_a_raw_line_break_stay_in_the_text)
+{
+    xml_document document;
+    document.load_from_file(fixture("text_leading_blanks.kva"));
+    const xml_node requirement = document.document_element().child_nodes().get(0).child_nodes().get(0);
+    EXPECT_EQ(requirement.child_nodes().find_node("description").node_value(),
+              std::optional<std::string>("  \n  Second line"));
+    EXPECT_EQ(requirement.child_nodes().find_node("note").node_value(), std::optional<std::string>("\t\t\nTabbed"));
+    EXPECT_EQ(requirement.child_nodes().find_node("blank").child_nodes().count(), 0);
+}
+
 TEST(xml_load, parse_error_raises_and_leaves_the_document_as_it_was)
 {
     xml_document document;
@@ -446,6 +459,10 @@ const text_case round_trip_texts[] = {
     {"markup characters", "<a & b> \"q\" 'p' ]]>"},
     {"blanks around", "  padded  "},
     {"leading break", "\r\nstart"},
+    {"blank first line, LF", "  \n  Second line"},
+    {"blank first line, CR LF", "  \r\n  Second line"},
+    {"tab first line", "\t\nx"},
+    {"blank last line", "x\n \t\n"},
 };
 
 TEST(xml_round_trip, texts_and_attributes_come_back_as_written_through_a_file)

@@ -1,0 +1,571 @@
+// The save's file calls under faults: each call failed in turn, short writes, the
+// process killed before and after each call, leftovers of killed saves and a second
+// save of the same file at the same time. The calls go through a recording shim put
+// in place of the system's (current_save_calls()).
+//
+// The rule every case checks: after any failure or kill, every name of the file holds
+// a whole version, old or new; a save that reports success leaves the new text under
+// the saved name; a save that fails leaves no temporary file behind.
+
+#include "model_test_support.h"
+
+#include "durable_save.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace kova_test;
+
+namespace {
+
+const std::string old_content = "<project>old, whole</project>\r\n";
+
+struct call {
+    std::string name;  // "open", "write", "fsync", ...
+    std::string path;  // the file it works on (for a rename, the one renamed)
+    int flags = 0;     // of an open
+};
+
+// What the shim records and does. One at a time: the tests run one after another.
+struct shim_state {
+    std::vector<call> log;
+    std::map<int, std::string> open_files;
+    int fail_at = -1;  // the call that fails, counted from 0
+    int fail_errno = EIO;
+    int kill_at = -1;  // the call at which the process is killed
+    bool kill_after = false;  // after the call has been made rather than before
+    std::size_t longest_write = 0;  // when not 0, each write writes at most this much
+    bool write_nothing = false;  // a write that writes nothing and reports no error
+    std::function<void()> on_first_write;
+};
+
+shim_state* shim = nullptr;
+
+// Records a call; true when it is to fail (errno set).
+bool enter(const std::string& name, const std::string& path, int flags = 0)
+{
+    const int index = static_cast<int>(shim->log.size());
+    shim->log.push_back({name, path, flags});
+    if (index == shim->kill_at && !shim->kill_after)
+        kill(getpid(), SIGKILL);
+    if (index == shim->fail_at) {
+        errno = shim->fail_errno;
+        return true;
+    }
+    return false;
+}
+
+void leave()
+{
+    if (static_cast<int>(shim->log.size()) - 1 == shim->kill_at && shim->kill_after)
+        kill(getpid(), SIGKILL);
+}
+
+std::string file_of(int fd)
+{
+    const auto found = shim->open_files.find(fd);
+    return found == shim->open_files.end() ? "?" : found->second;
+}
+
+const save_calls& real() { return system_save_calls(); }
+
+int shim_open(const char* path, int flags, mode_t mode)
+{
+    if (enter("open", path, flags))
+        return -1;
+    const int fd = real().open(path, flags, mode);
+    if (fd >= 0)
+        shim->open_files[fd] = path;
+    leave();
+    return fd;
+}
+
+ssize_t shim_write(int fd, const void* data, size_t size)
+{
+    if (shim->on_first_write) {
+        auto hook = std::move(shim->on_first_write);
+        shim->on_first_write = nullptr;
+        hook();
+    }
+    if (enter("write", file_of(fd)))
+        return -1;
+    if (shim->write_nothing)
+        return 0;
+    const ssize_t n = real().write(fd, data, shim->longest_write ? std::min(size, shim->longest_write) : size);
+    leave();
+    return n;
+}
+
+int shim_fsync(int fd)
+{
+    if (enter("fsync", file_of(fd)))
+        return -1;
+    const int r = real().fsync(fd);
+    leave();
+    return r;
+}
+
+int shim_close(int fd)
+{
+    const std::string path = file_of(fd);
+    shim->open_files.erase(fd);
+    // A failing close still closes the descriptor, as on Linux.
+    const bool fails = enter("close", path);
+    const int r = real().close(fd);
+    leave();
+    return fails ? -1 : r;
+}
+
+int shim_rename(const char* from, const char* to)
+{
+    if (enter("rename", from))
+        return -1;
+    const int r = real().rename(from, to);
+    leave();
+    return r;
+}
+
+int shim_unlink(const char* path)
+{
+    if (enter("unlink", path))
+        return -1;
+    const int r = real().unlink(path);
+    leave();
+    return r;
+}
+
+int shim_flock(int fd, int operation)
+{
+    if (enter("flock", file_of(fd)))
+        return -1;
+    const int r = real().flock(fd, operation);
+    leave();
+    return r;
+}
+
+int shim_fchmod(int fd, mode_t mode)
+{
+    if (enter("fchmod", file_of(fd)))
+        return -1;
+    const int r = real().fchmod(fd, mode);
+    leave();
+    return r;
+}
+
+int shim_fchown(int fd, uid_t owner, gid_t group)
+{
+    if (enter("fchown", file_of(fd)))
+        return -1;
+    const int r = real().fchown(fd, owner, group);
+    leave();
+    return r;
+}
+
+// Puts the shim in place of the system's calls for its lifetime.
+class shimmed {
+public:
+    explicit shimmed(shim_state& state)
+    {
+        shim = &state;
+        current_save_calls() = save_calls{shim_open,  shim_write,  shim_fsync,  shim_close,  shim_rename,
+                                          shim_unlink, shim_flock, shim_fchmod, shim_fchown};
+    }
+    ~shimmed()
+    {
+        current_save_calls() = system_save_calls();
+        shim = nullptr;
+    }
+    shimmed(const shimmed&) = delete;
+    shimmed& operator=(const shimmed&) = delete;
+};
+
+int open_descriptors()
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+}
+
+std::vector<std::string> sorted_entries(const temp_folder& folder)
+{
+    std::vector<std::string> names = folder.entries();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A document some kilobytes long.
+void make_document(xml_document& document, const std::string& section)
+{
+    const xml_node root = make_project(document, section);
+    for (int i = 0; i < 100; ++i)
+        root.add_child("entry").set_node_value(section + std::string(100, 'x'));
+}
+
+// How the file stands before the save.
+struct setup_case {
+    const char* what;
+    bool exists;
+    bool hard_linked;  // a second name, other.kva, for the same file
+};
+
+const setup_case setups[] = {
+    {"existing file", true, false},
+    {"hard-linked file", true, true},
+    {"new file", false, false},
+};
+
+// A folder with project.kva as the setup has it.
+struct save_scene {
+    temp_folder folder;
+    std::string path = folder.file("project.kva");
+    std::string other = folder.file("other.kva");
+    std::string temp = temporary_for(path);
+    const setup_case& setup;
+
+    explicit save_scene(const setup_case& s) : setup(s)
+    {
+        if (!s.exists)
+            return;
+        write_bytes(path, old_content);
+        chmod(path.c_str(), 0640);
+        if (s.hard_linked)
+            link(path.c_str(), other.c_str());
+    }
+
+    bool holds_old() const
+    {
+        return setup.exists ? read_bytes(path) == old_content : !std::filesystem::exists(path);
+    }
+
+    // The names the folder may hold with no save running.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> expected;
+        if (setup.hard_linked)
+            expected.push_back("other.kva");
+        if (setup.exists)
+            expected.push_back("project.kva");
+        return expected;
+    }
+    std::vector<std::string> names_with_new() const
+    {
+        std::vector<std::string> expected = names();
+        if (!setup.exists)
+            expected.push_back("project.kva");
+        return expected;
+    }
+    // The other name of a hard-linked file keeps the old text, whatever happened.
+    void check_other_name() const
+    {
+        if (setup.hard_linked) {
+            EXPECT_EQ(read_bytes(other), old_content) << setup.what;
+        }
+    }
+};
+
+// The calls of one save that goes through.
+std::vector<call> calls_of_a_save(const setup_case& setup)
+{
+    save_scene scene(setup);
+    xml_document document;
+    make_document(document, "new");
+    shim_state state;
+    {
+        shimmed in_place(state);
+        document.save_to_file(scene.path);
+    }
+    return state.log;
+}
+
+int index_of(const std::vector<call>& log, const std::string& name, const std::string& path)
+{
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i].name == name && log[i].path == path)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int last_index_of(const std::vector<call>& log, const std::string& name, const std::string& path)
+{
+    for (std::size_t i = log.size(); i-- > 0;)
+        if (log[i].name == name && log[i].path == path)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string describe(const call& c) { return c.name + " " + c.path; }
+
+} // namespace
+
+TEST(save_faults, calls_run_in_order_on_a_new_exclusive_temporary_file)
+{
+    for (const auto& setup : setups) {
+        save_scene scene(setup);
+        xml_document document;
+        make_document(document, "new");
+        shim_state state;
+        {
+            shimmed in_place(state);
+            document.save_to_file(scene.path);
+        }
+        const std::vector<call>& log = state.log;
+        const std::string folder = scene.folder.path();
+        ASSERT_FALSE(log.empty());
+
+        // The temporary file is made anew, never opened through a link.
+        EXPECT_EQ(describe(log.front()), "open " + scene.temp) << setup.what;
+        const int wanted = O_CREAT | O_EXCL | O_NOFOLLOW;
+        EXPECT_EQ(log.front().flags & wanted, wanted) << setup.what;
+
+        const int locked = index_of(log, "flock", scene.temp);
+        const int first_write = index_of(log, "write", scene.temp);
+        const int last_write = last_index_of(log, "write", scene.temp);
+        const int synced = index_of(log, "fsync", scene.temp);
+        const int renamed = index_of(log, "rename", scene.temp);
+        const int folder_synced = index_of(log, "fsync", folder);
+        EXPECT_TRUE(0 < locked && locked < first_write) << setup.what;
+        EXPECT_TRUE(first_write >= 0 && last_write < synced) << setup.what;
+        EXPECT_TRUE(synced < renamed) << setup.what;
+        EXPECT_TRUE(renamed < folder_synced) << setup.what;
+        // The saved file itself is never opened: the old text stays whole until the rename.
+        EXPECT_EQ(index_of(log, "open", scene.path), -1) << setup.what;
+        EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << setup.what;
+        EXPECT_EQ(sorted_entries(scene.folder), scene.names_with_new()) << setup.what;
+        scene.check_other_name();
+    }
+}
+
+// Each call of the save fails in turn. Up to the rename the save fails and the file
+// keeps its old text; after it the file holds the new one, and only a folder that
+// cannot be flushed is told, as a save that may not outlast a crash of the system.
+TEST(save_faults, each_call_failing_in_turn_leaves_a_whole_version)
+{
+    for (const auto& setup : setups) {
+        const std::vector<call> clean = calls_of_a_save(setup);
+        for (int errno_value : {EIO, ENOSPC}) {
+            for (std::size_t at = 0; at < clean.size(); ++at) {
+                save_scene scene(setup);
+                const std::string folder = scene.folder.path();
+                xml_document document;
+                make_document(document, "new");
+                const int descriptors = open_descriptors();
+                shim_state state;
+                state.fail_at = static_cast<int>(at);
+                state.fail_errno = errno_value;
+                std::string message = "(no error)";
+                bool not_durable = false;
+                {
+                    shimmed in_place(state);
+                    try {
+                        document.save_to_file(scene.path);
+                    } catch (const save_not_durable& e) {
+                        message = e.what();
+                        not_durable = true;
+                    } catch (const platform_error& e) {
+                        message = e.what();
+                    }
+                }
+                ASSERT_GT(state.log.size(), at);
+                const call& failed = state.log[at];
+                const std::string what = std::string(setup.what) + ", " + describe(failed) + " failing with " +
+                                         std::strerror(errno_value);
+                const int renamed = index_of(state.log, "rename", scene.temp);
+                const bool after_rename = renamed >= 0 && static_cast<int>(at) > renamed;
+                EXPECT_EQ(open_descriptors(), descriptors) << what;
+
+                if (failed.name == "fchown" || (after_rename && failed.name == "close")) {
+                    // Keeping the owner is done where the system allows it; a close after
+                    // the flushed rename changes nothing of the file.
+                    EXPECT_EQ(message, "(no error)") << what;
+                    EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
+                } else if (after_rename) {
+                    EXPECT_TRUE(failed.path == folder) << what;
+                    EXPECT_TRUE(not_durable) << what;
+                    EXPECT_EQ(message, "The project was saved to " + scene.path +
+                                           ", but its folder could not be flushed to disk (" +
+                                           std::strerror(errno_value) +
+                                           "): after a crash of the system the file may hold its previous text.")
+                        << what;
+                    EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
+                    EXPECT_EQ(document.file_name(), scene.path) << what;
+                } else {
+                    EXPECT_FALSE(not_durable) << what;
+                    EXPECT_TRUE(message.rfind("Cannot write file " + scene.path + ": ", 0) == 0 ||
+                                message.rfind("Cannot create file " + scene.path + ": ", 0) == 0)
+                        << what << ": " << message;
+                    EXPECT_NE(message.find(std::strerror(errno_value)), std::string::npos) << what << ": " << message;
+                    EXPECT_TRUE(scene.holds_old()) << what;
+                    EXPECT_EQ(document.file_name(), "") << what;
+                }
+                EXPECT_EQ(sorted_entries(scene.folder),
+                          message == "(no error)" || not_durable ? scene.names_with_new() : scene.names())
+                    << what;
+                scene.check_other_name();
+            }
+        }
+    }
+}
+
+TEST(save_faults, short_writes_are_carried_on_and_a_write_of_nothing_is_a_full_disk)
+{
+    save_scene scene(setups[0]);
+    xml_document document;
+    make_document(document, "new");
+    {
+        shim_state state;
+        state.longest_write = 1000;
+        shimmed in_place(state);
+        document.save_to_file(scene.path);
+    }
+    EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
+
+    xml_document next;
+    make_document(next, "next");
+    shim_state state;
+    state.write_nothing = true;
+    {
+        shimmed in_place(state);
+        EXPECT_EQ(error_of([&] { next.save_to_file(scene.path); }),
+                  "Cannot write file " + scene.path + ": No space left on device");
+    }
+    EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
+    EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+}
+
+// The save is killed before and after each of its calls. The file holds the old text
+// until the rename has been made and the new one from then on; at most the one
+// temporary file is left, and the next save goes through and removes it.
+TEST(save_faults, killed_at_each_call_leaves_a_whole_version_and_one_leftover_at_most)
+{
+    for (const auto& setup : setups) {
+        const std::vector<call> clean = calls_of_a_save(setup);
+        for (std::size_t at = 0; at < clean.size(); ++at) {
+            for (bool after : {false, true}) {
+                save_scene scene(setup);
+                xml_document document;
+                make_document(document, "new");
+                const std::string expected = document.save_to_string();
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    rlimit none{0, 0};
+                    setrlimit(RLIMIT_CORE, &none);
+                    shim_state state;
+                    state.kill_at = static_cast<int>(at);
+                    state.kill_after = after;
+                    shimmed in_place(state);
+                    try {
+                        document.save_to_file(scene.path);
+                    } catch (...) {
+                    }
+                    _exit(0);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                const std::string what = std::string(setup.what) + ", killed " + (after ? "after " : "before ") +
+                                         "call " + std::to_string(at) + ", " + clean[at].name;
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what;
+
+                const auto rename_at = static_cast<std::size_t>(
+                    std::find_if(clean.begin(), clean.end(), [](const call& c) { return c.name == "rename"; }) -
+                    clean.begin());
+                const bool renamed = at > rename_at || (at == rename_at && after);
+                if (renamed)
+                    EXPECT_EQ(read_bytes(scene.path), expected) << what;
+                else
+                    EXPECT_TRUE(scene.holds_old()) << what;
+                scene.check_other_name();
+                std::vector<std::string> left = sorted_entries(scene.folder);
+                std::erase(left, ".project.kva.kova-save");
+                EXPECT_EQ(left, renamed ? scene.names_with_new() : scene.names()) << what;
+
+                xml_document next;
+                make_document(next, "next");
+                EXPECT_EQ(error_of([&] { next.save_to_file(scene.path); }), "(no error)") << what;
+                EXPECT_EQ(read_bytes(scene.path), next.save_to_string()) << what;
+                EXPECT_EQ(sorted_entries(scene.folder), scene.names_with_new()) << what;
+                scene.check_other_name();
+            }
+        }
+    }
+}
+
+TEST(save_faults, leftover_nobody_holds_is_removed_and_never_written_into)
+{
+    save_scene scene(setups[0]);
+    // Left by a killed save, and given a second name meanwhile.
+    write_bytes(scene.temp, "half a proj");
+    const std::string kept = scene.folder.file("kept.txt");
+    ASSERT_EQ(link(scene.temp.c_str(), kept.c_str()), 0);
+
+    xml_document document;
+    make_document(document, "new");
+    document.save_to_file(scene.path);
+    EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
+    EXPECT_EQ(read_bytes(kept), "half a proj");
+    EXPECT_EQ(sorted_entries(scene.folder), (std::vector<std::string>{"kept.txt", "project.kva"}));
+}
+
+TEST(save_faults, leftover_held_by_a_running_save_refuses_the_second_save)
+{
+    save_scene scene(setups[0]);
+    write_bytes(scene.temp, "being written");
+    // Another save holds it: a lock on a descriptor of its own.
+    const int held = open(scene.temp.c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    xml_document document;
+    make_document(document, "new");
+    EXPECT_EQ(error_of([&] { document.save_to_file(scene.path); }),
+              "Cannot create file " + scene.path + ": another program is saving this file now (its temporary file " +
+                  scene.temp + " is in use)");
+    EXPECT_EQ(read_bytes(scene.path), old_content);
+    EXPECT_EQ(read_bytes(scene.temp), "being written");
+    EXPECT_EQ(document.file_name(), "");
+
+    // Once it is let go, the next save takes its place.
+    close(held);
+    document.save_to_file(scene.path);
+    EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
+    EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+}
+
+// A second save of the same file begun while the first is writing is refused; the
+// first one's text is what the file holds when it reports success.
+TEST(save_faults, second_save_during_a_save_is_refused_and_the_first_one_stands)
+{
+    save_scene scene(setups[0]);
+    xml_document first;
+    make_document(first, "first");
+    xml_document second;
+    make_document(second, "second");
+    std::string refused = "(not run)";
+    shim_state state;
+    state.on_first_write = [&] { refused = error_of([&] { second.save_to_file(scene.path); }); };
+    {
+        shimmed in_place(state);
+        first.save_to_file(scene.path);
+    }
+    EXPECT_EQ(refused, "Cannot create file " + scene.path +
+                           ": another program is saving this file now (its temporary file " + scene.temp +
+                           " is in use)");
+    EXPECT_EQ(read_bytes(scene.path), first.save_to_string());
+    EXPECT_EQ(second.file_name(), "");
+
+    second.save_to_file(scene.path);
+    EXPECT_EQ(read_bytes(scene.path), second.save_to_string());
+    EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+}
