@@ -6,6 +6,7 @@
 #include "model_test_support.h"
 
 #include "System_tracking.h"
+#include "durable_save.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -203,6 +208,149 @@ TEST(xml_save_links, killed_saves_leave_one_temporary_file_that_the_next_save_cl
     EXPECT_EQ(read_bytes(path), document.save_to_string());
 }
 
+// Owned by another user and shared through its group, the file keeps that group when
+// a member of the group saves it, so that its owner can still open it.
+TEST(xml_save_links, group_shared_file_keeps_its_group)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    temp_folder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    const std::string path = folder.file("shared.kva");
+    write_bytes(path, old_content);
+    ASSERT_EQ(chown(path.c_str(), 5000, 5000), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0660), 0);
+    xml_document document;
+    make_project(document, "new");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A member of the file's group, with a primary group of its own.
+        const gid_t groups[] = {5000};
+        if (setgroups(1, groups) != 0 || setgid(5001) != 0 || setuid(5001) != 0)
+            _exit(2);
+        try {
+            document.save_to_file(path);
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const struct stat after = stat_of(path);
+    EXPECT_EQ(after.st_uid, 5001u);
+    EXPECT_EQ(after.st_gid, 5000u);
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+    EXPECT_EQ(read_bytes(path), document.save_to_string());
+}
+
+// Names up to the longest a folder entry may have save, though the temporary file's
+// name, which is longer, must be cut to fit.
+TEST(xml_save_links, longest_file_names_save)
+{
+    temp_folder folder;
+    for (std::size_t length : {245u, 250u, 254u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".kva";
+        const std::string path = folder.file(name);
+        xml_document document;
+        make_project(document, "n" + std::to_string(length));
+        EXPECT_EQ(error_of([&] { document.save_to_file(path); }), "(no error)") << length;
+        EXPECT_EQ(read_bytes(path), document.save_to_string()) << length;
+        // Saved once more over the file it made.
+        EXPECT_EQ(error_of([&] { document.save_to_file(path); }), "(no error)") << length;
+        EXPECT_EQ(std::filesystem::exists(temporary_for(path)), false) << length;
+    }
+    EXPECT_EQ(folder.entries().size(), 4u);
+}
+
+namespace {
+
+// Makes a special file of the kind named at path; false when this machine cannot.
+bool make_special(const std::string& kind, const std::string& path)
+{
+    if (kind == "named pipe (FIFO)")
+        return mkfifo(path.c_str(), 0666) == 0;
+    if (kind == "socket") {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || path.size() >= sizeof address.sun_path)
+            return false;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        return bound;
+    }
+    if (kind == "character device")  // the same device as /dev/null
+        return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == "folder")
+        return mkdir(path.c_str(), 0777) == 0;
+    return false;
+}
+
+mode_t kind_of(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+} // namespace
+
+// A pipe, a socket, a device or a folder, named directly or through a symbolic link,
+// is neither read nor replaced: load and save refuse it at once and leave it as it is.
+TEST(xml_special_files, are_refused_at_once_by_load_and_save)
+{
+    for (const std::string kind : {"named pipe (FIFO)", "socket", "character device", "folder"}) {
+        temp_folder folder;
+        const std::string special = folder.file("special");
+        if (!make_special(kind, special)) {
+            ADD_FAILURE() << "cannot make a " << kind << " here";
+            continue;
+        }
+        const mode_t made = kind_of(special);
+        ASSERT_EQ(symlink("special", folder.file("link.kva").c_str()), 0);
+        const std::string reason = "it is a " + kind + ", not a regular file";
+        for (const std::string& name : {special, folder.file("link.kva")}) {
+            // In a process of its own, so that a load that blocked would not hang the
+            // suite: it is stopped by an alarm.
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                alarm(5);
+                xml_document document;
+                const bool refused =
+                    error_of([&] { document.load_from_file(name); }) == "Cannot read file " + name + ": " + reason;
+                _exit(refused ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << kind << ", load of " << name;
+
+            xml_document document;
+            make_project(document, "new");
+            EXPECT_EQ(error_of([&] { document.save_to_file(name); }), "Cannot create file " + name + ": " + reason)
+                << kind;
+            EXPECT_EQ(kind_of(special), made) << kind;
+            EXPECT_TRUE(is_link(folder.file("link.kva"))) << kind;
+            EXPECT_EQ(document.file_name(), "") << kind;
+        }
+        EXPECT_EQ(sorted_entries(folder), (std::vector<std::string>{"link.kva", "special"})) << kind;
+    }
+}
+
+TEST(xml_special_files, endless_device_is_refused_without_reading_it)
+{
+    xml_document document;
+    document.load_from_memory("<kept/>", "kept.kva");
+    EXPECT_EQ(error_of([&] { document.load_from_file("/dev/zero"); }),
+              "Cannot read file /dev/zero: it is a character device, not a regular file");
+    EXPECT_EQ(document.file_name(), "kept.kva");
+}
+
 // ---- loading -----------------------------------------------------------------------
 
 TEST(xml_load_limits, file_too_large_to_read_whole_is_refused)
@@ -334,6 +482,31 @@ TEST(xml_long_texts, texts_over_ten_million_bytes_save_and_load_again)
     EXPECT_TRUE(project.requirement_list.front().get_heading() == heading);
     EXPECT_TRUE(project.requirement_list.front().get_description() == description);
     EXPECT_TRUE(project.information.get_name() == heading);
+}
+
+// Rules of a kept DTD other than entities can make saved bytes that do not load: an
+// attribute declared as an ID must be unique.
+TEST(xml_long_texts, save_against_a_kept_attribute_declaration_is_refused_before_writing)
+{
+    temp_folder folder;
+    const std::string path = folder.file("project.kva");
+    const std::string with_dtd = "<!DOCTYPE project [<!ATTLIST requirement heading ID #IMPLIED>]>\n"
+                                 "<project><requirement heading=\"Login\"/></project>\n";
+    write_bytes(path, with_dtd);
+    xml_document document;
+    document.load_from_file(path);
+    xml_node second = document.create_element("requirement");
+    xml_node heading = document.create_attribute("heading");
+    heading.set_node_value("Login");
+    second.attribute_nodes().add(heading);
+    document.document_element().child_nodes().add(second);
+
+    const std::string message = error_of([&] { document.save_to_file(path); });
+    EXPECT_EQ(message.rfind("Cannot create file " + path + ": the saved file would not load again: " + path, 0), 0u)
+        << message;
+    EXPECT_NE(message.find("ID Login already defined"), std::string::npos) << message;
+    EXPECT_EQ(read_bytes(path), with_dtd);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"project.kva"});
 }
 
 TEST(xml_long_texts, save_that_would_not_load_again_is_refused_before_writing)
