@@ -2,6 +2,7 @@
 // Save, Load, the command-line open, Exit, the lists and their pop-up menus, and the
 // exception display.
 
+#include "durable_save.h"
 #include "kova_application.h"
 #include "platform_error.h"
 #include "prompts.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -300,6 +303,36 @@ TEST_F(main_window, failed_save_keeps_caption_and_status)
     key(Qt::Key_F2);
     EXPECT_EQ(answers.file_prompts.size(), 1u);
     EXPECT_EQ(answers.messages.size(), 2u);
+}
+
+// A folder the user may write but not read (mode -wx) takes the file but cannot be
+// flushed: the file holds the project, and the message says what happened.
+static int open_refusing_folders(const char* path, int flags, mode_t mode)
+{
+    if (flags & O_DIRECTORY) {
+        errno = EACCES;
+        return -1;
+    }
+    return system_save_calls().open(path, flags, mode);
+}
+
+TEST_F(main_window, save_into_a_folder_that_cannot_be_flushed_says_the_project_was_saved)
+{
+    start();
+    const std::string path = temp("new.kva");
+    answers.answer_file(path);
+    current_save_calls().open = open_refusing_folders;
+    key(Qt::Key_F2);
+    current_save_calls() = system_save_calls();
+
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].text,
+              "The project was saved to " + path +
+                  ", but its folder could not be flushed to disk (Permission denied): after a crash of the system "
+                  "the file may hold its previous text.");
+    EXPECT_NE(read_bytes(path).find("<project_info>"), std::string::npos);
+    EXPECT_EQ(form_main->status_text(), " Project was saved to " + path);
+    EXPECT_EQ(window_caption(), "KOVA Project Console - " + path);
 }
 
 TEST_F(main_window, cancelled_prompts_change_nothing)
