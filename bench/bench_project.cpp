@@ -14,11 +14,13 @@
 //   model_bench --compare RECORDS...  for each size: makes the file, then times the
 //                                     modes above and xmllint in child processes, in
 //                                     turns, and prints the medians and their ratios
-// --load and --save print the time of each step on stderr.
+// --load and --save print the time of each step on stderr. --kill and --race kill
+// saves at random moments and run two at once (save_kills.cpp).
 
 #include "System_tracking.h"
 #include "bench_fill.h"
 #include "conversions.h"
+#include "save_kills.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -363,6 +365,8 @@ int main(int argc, char** argv)
         const std::string out = argv[argc - 1];
         return run_load(argv[2], &out);
     }
+    if ((mode == "--kill" || mode == "--race") && (argc == 3 || argc == 4))
+        return (mode == "--kill" ? run_kills : run_race)(std::atoi(argv[2]), argc == 4 ? argv[3] : nullptr);
     if (mode == "--compare" && argc >= 3) {
         std::vector<int> records;
         for (int i = 2; i < argc; ++i)
