@@ -97,13 +97,16 @@ public:
     // is. false: the tree is dropped.
     void set_active(bool active);
 
-    // Reads and parses the file. All or nothing: on failure (the file cannot be read,
-    // or is not well-formed XML) it throws and the document is exactly as it was.
+    // Reads and parses the file, which must be a regular file. All or nothing: on
+    // failure (the file cannot be read, or is not well-formed XML) it throws and the
+    // document is exactly as it was.
     void load_from_file(const std::string& path);
     // The same for bytes in memory; name stands for the file in error messages.
     void load_from_memory(const std::string& bytes, const std::string& name);
-    // Writes the document: two-blank indentation, CR LF line breaks. Atomic: the file
-    // is replaced only by a complete new one; on failure the old file stays whole.
+    // Writes the document: two-blank indentation, CR LF line breaks, by save_durably
+    // (durable_save.h): the file is replaced only by a complete new one; on failure the
+    // old file stays whole. Throws save_not_durable when the file holds the new text
+    // but its folder could not be flushed; the document then names the file.
     void save_to_file(const std::string& path) const;
     // The bytes save_to_file writes.
     std::string save_to_string() const;

@@ -109,13 +109,23 @@ ssize_t shim_write(int fd, const void* data, size_t size)
     return n;
 }
 
-int shim_fsync(int fd)
+// A call on a descriptor: recorded, failed or made.
+template <class Call>
+int on_descriptor(const char* name, int fd, Call make)
 {
-    if (enter("fsync", file_of(fd)))
+    if (enter(name, file_of(fd)))
         return -1;
-    const int r = real().fsync(fd);
+    const int r = make();
     leave();
     return r;
+}
+
+int shim_fsync(int fd) { return on_descriptor("fsync", fd, [&] { return real().fsync(fd); }); }
+int shim_flock(int fd, int operation) { return on_descriptor("flock", fd, [&] { return real().flock(fd, operation); }); }
+int shim_fchmod(int fd, mode_t mode) { return on_descriptor("fchmod", fd, [&] { return real().fchmod(fd, mode); }); }
+int shim_fchown(int fd, uid_t owner, gid_t group)
+{
+    return on_descriptor("fchown", fd, [&] { return real().fchown(fd, owner, group); });
 }
 
 int shim_close(int fd)
@@ -143,33 +153,6 @@ int shim_unlink(const char* path)
     if (enter("unlink", path))
         return -1;
     const int r = real().unlink(path);
-    leave();
-    return r;
-}
-
-int shim_flock(int fd, int operation)
-{
-    if (enter("flock", file_of(fd)))
-        return -1;
-    const int r = real().flock(fd, operation);
-    leave();
-    return r;
-}
-
-int shim_fchmod(int fd, mode_t mode)
-{
-    if (enter("fchmod", file_of(fd)))
-        return -1;
-    const int r = real().fchmod(fd, mode);
-    leave();
-    return r;
-}
-
-int shim_fchown(int fd, uid_t owner, gid_t group)
-{
-    if (enter("fchown", file_of(fd)))
-        return -1;
-    const int r = real().fchown(fd, owner, group);
     leave();
     return r;
 }
