@@ -1,12 +1,17 @@
 // Documentation generation through System > Documentation > Generate documentation
 // (Ctrl+G): the prompts, the transform of the project as last saved or loaded, the
-// four replacements, the line ends, and what a style sheet may not do.
+// four replacements, the line ends, what a style sheet may not do, and a run long
+// enough for the progress window, cancelled or ending by itself.
 
 #include "documentation.h"
 #include "prompts.h"
 #include "ui_steps.h"
+#include "xml_document.h"
 
 #include <gtest/gtest.h>
+
+#include <libxml/xpathInternals.h>
+#include <libxslt/extensions.h>
 
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -16,9 +21,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +37,65 @@ void write_bytes(const std::string& path, const std::string& bytes)
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << bytes;
 }
+
+// t:wait() (namespace "urn:kova-test") for the test style sheets doc_waits*.xsl, while a
+// gate lives: it counts the transforms that have begun and holds each one until the
+// test opens the gate. It holds a transform for a few seconds at most, so that a broken
+// test fails instead of hanging.
+class transform_gate {
+public:
+    transform_gate()
+    {
+        current = this;
+        xsltRegisterExtModuleFunction(name(), space(), &transform_gate::wait);
+    }
+    ~transform_gate()
+    {
+        xsltUnregisterExtModuleFunction(name(), space());
+        current = nullptr;
+    }
+    transform_gate(const transform_gate&) = delete;
+    transform_gate& operator=(const transform_gate&) = delete;
+
+    void open()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    // The transforms that have called t:wait().
+    int begun() const
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return begun_;
+    }
+
+private:
+    static const xmlChar* name() { return reinterpret_cast<const xmlChar*>("wait"); }
+    static const xmlChar* space() { return reinterpret_cast<const xmlChar*>("urn:kova-test"); }
+
+    // Runs on the transform's thread.
+    static void wait(xmlXPathParserContextPtr context, int arguments)
+    {
+        for (int i = 0; i < arguments; ++i)
+            xmlXPathFreeObject(valuePop(context));
+        transform_gate& gate = *current;
+        {
+            std::unique_lock<std::mutex> hold(gate.lock_);
+            ++gate.begun_;
+            gate.opened_.wait_for(hold, std::chrono::seconds(5), [&gate] { return gate.open_; });
+        }
+        valuePush(context, xmlXPathNewCString(""));
+    }
+
+    static inline transform_gate* current = nullptr;
+    mutable std::mutex lock_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    int begun_ = 0;
+};
 
 class documentation : public ::testing::Test {
 protected:
@@ -308,6 +377,10 @@ TEST_F(documentation, writes_utf8_whatever_encoding_the_style_sheet_names)
         {"doc_encoding_latin1_text.xsl", "Caf\xc3\xa9 Alpha project\r\n"},
         // The encoding named by an imported style sheet.
         {"doc_encoding_imported.xsl", "Caf\xc3\xa9 Alpha project\r\n"},
+        // XML output whose encoding an imported style sheet names: its declaration too
+        // names UTF-8.
+        {"doc_encoding_imported_xml.xsl",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<name>Caf\xc3\xa9 Alpha project</name>\r\n"},
         {"doc_encoding_latin1_xml.xsl",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<name>Caf\xc3\xa9 Alpha project</name>\r\n"},
         {"doc_encoding_latin1_html.xsl",
@@ -376,6 +449,56 @@ TEST_F(documentation, a_transform_that_never_ends_can_be_cancelled)
     EXPECT_TRUE(answers.messages.empty());
 }
 
+// A run that outlasts the quiet time brings up the progress window; when the transform
+// then ends by itself, the window goes without the user doing anything, and the run
+// ends as a quick one does: its file written, or its failure's message shown and
+// nothing written.
+TEST_F(documentation, a_run_that_outlasts_the_quiet_time_ends_by_itself)
+{
+    load(fixture("ui_project.kva"));
+    struct row {
+        const char* style_sheet;
+        bool writes;
+        std::string written;
+        std::string message_part;  // empty: no message
+    };
+    const row rows[] = {
+        {"doc_waits.xsl", true, "Zeta login\r\nAlpha export\r\nZeta login\r\n", ""},
+        {"doc_waits_then_fails.xsl", false, "", "Stopped after the wait."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.style_sheet);
+        answers.messages.clear();
+        transform_gate gate;
+        bool progress_shown = false;
+        modal_steps steps(std::chrono::seconds(5));
+        // The transform is held until the progress window is up; then it goes on.
+        steps.on_modal<QProgressDialog>([&](QProgressDialog*) {
+            progress_shown = true;
+            gate.open();
+        });
+        const std::string output = temp(std::string(r.style_sheet) + ".out");
+        answers.answer_file(fixture(r.style_sheet));
+        answers.answer_file(output);
+        run_from_main_window(steps, [] { QTest::keyClick(form_main, Qt::Key_G, Qt::ControlModifier); });
+        EXPECT_TRUE(progress_shown);
+        EXPECT_EQ(gate.begun(), 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(std::filesystem::exists(output), r.writes);
+        if (r.writes) {
+            EXPECT_EQ(read_bytes(output), r.written);
+        }
+        if (r.message_part.empty()) {
+            EXPECT_TRUE(answers.messages.empty()) << answers.messages.front().text;
+        } else {
+            ASSERT_EQ(answers.messages.size(), 1u);
+            EXPECT_NE(answers.messages[0].text.find(r.message_part), std::string::npos) << answers.messages[0].text;
+            EXPECT_EQ(answers.messages[0].caption, "KOVA");
+        }
+    }
+}
+
 // A style sheet's long report (2,000 lines of xsl:message before it stops) comes up in
 // a message box that fits the screen: its first lines, then a line saying that the
 // rest was left out.
@@ -423,6 +546,38 @@ TEST_F(documentation, a_long_engine_report_is_shown_in_part)
         << lines.back().toStdString();
     EXPECT_LE(height, form_main->screen()->availableGeometry().height()) << height;
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+// A cancel that comes before the transform has begun (the user's Cancel while the style
+// sheet is still being read) stops it before its first instruction: the run ends as
+// cancelled, without lines. Uncancelled, the same run begins and gives its lines.
+TEST(documentation_run, a_cancel_before_the_transform_begins_stops_it)
+{
+    xml_document document;
+    document.load_from_file(fixture("ui_project.kva"));
+    struct row {
+        const char* name;
+        bool cancel_first;
+        bool finished;
+        int begun;
+        std::vector<std::string> lines;
+    };
+    const row rows[] = {
+        {"cancelled first", true, false, 0, {}},
+        {"not cancelled", false, true, 1, {"Zeta login", "Alpha export", "Zeta login"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        transform_gate gate;
+        gate.open();
+        documentation_run run(document, fixture("doc_waits.xsl"));
+        if (r.cancel_first)
+            run.cancel();
+        EXPECT_EQ(run.transform(), r.finished);
+        EXPECT_EQ(run.cancelled(), r.cancel_first);
+        EXPECT_EQ(gate.begun(), r.begun);
+        EXPECT_EQ(run.lines(), r.lines);
+    }
 }
 
 TEST(documentation_text, four_replacements_in_order)
