@@ -430,6 +430,101 @@ TEST(xml_load_limits, entity_references_are_bounded_and_expanded_once)
     EXPECT_NE(document.save_to_string().find("t=\"A&amp;-A&amp;!\""), std::string::npos);
 }
 
+namespace {
+
+// A document of exactly size bytes whose entity references, in the text of its root,
+// expand to exactly expansion bytes: references to an entity of 10,000 characters, then
+// one to an entity of the rest; a comment fills the file up to size. The references
+// stand on line 6.
+std::string document_expanding_to(std::size_t size, std::size_t expansion)
+{
+    const std::size_t piece = 10000;
+    std::string references;
+    for (std::size_t i = 0; i < expansion / piece; ++i)
+        references += "&e;";
+    references += "&rest;";
+    const std::string head = "<?xml version=\"1.0\"?>\n<!DOCTYPE p [\n<!ENTITY e \"" + std::string(piece, 'e') +
+                             "\">\n<!ENTITY rest \"" + std::string(expansion % piece, 'r') + "\">\n]>\n<p>" +
+                             references + "<!--";
+    const std::string tail = "--></p>\n";
+    if (head.size() + tail.size() > size) {
+        ADD_FAILURE() << "a document expanding to " << expansion << " bytes needs more than " << size;
+        return {};
+    }
+    return head + std::string(size - head.size() - tail.size(), 'c') + tail;
+}
+
+} // namespace
+
+// The references of a file may expand to five times its size plus 1,000,000 bytes, all
+// references together: at that bound the file loads, one byte beyond it is refused.
+// From memory and from a file alike.
+TEST(xml_load_limits, entity_references_may_expand_to_five_times_the_file_plus_a_million_bytes)
+{
+    struct bound_case {
+        std::size_t size;
+        std::size_t expansion;
+        bool loads;
+    };
+    const bound_case cases[] = {
+        {20000, 1100000, true},   // 5 x 20,000 + 1,000,000
+        {20000, 1100001, false},
+        {300000, 2500000, true},  // 5 x 300,000 + 1,000,000
+        {300000, 2500001, false},
+    };
+    temp_folder folder;
+    for (const bound_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes expanding to " + std::to_string(c.expansion));
+        const std::string bytes = document_expanding_to(c.size, c.expansion);
+        ASSERT_EQ(bytes.size(), c.size);
+        const std::string path = folder.file("bound.kva");
+        write_bytes(path, bytes);
+        const std::string beyond = ", line 6: the entity references expand to more than " +
+                                   std::to_string(c.expansion - 1) + " bytes";
+        xml_document from_memory, from_file;
+        EXPECT_EQ(error_of([&] { from_memory.load_from_memory(bytes, "bound.kva"); }),
+                  c.loads ? "(no error)" : "bound.kva" + beyond);
+        EXPECT_EQ(error_of([&] { from_file.load_from_file(path); }), c.loads ? "(no error)" : path + beyond);
+        for (const xml_document* document : {&from_memory, &from_file}) {
+            EXPECT_EQ(document->active(), c.loads);
+            if (c.loads) {
+                EXPECT_EQ(document->document_element().node_name(), "p");
+            }
+        }
+    }
+}
+
+// A file of 2 GiB (2^31 bytes) is the smallest that cannot be read whole: libxml2 takes
+// the length of a document as an int. Sparse files, with a project in their first
+// bytes: the refusal comes before any reading; one byte less is not refused for its size.
+TEST(xml_load_limits, a_file_of_two_gib_is_refused_one_byte_less_is_not)
+{
+    struct size_case {
+        off_t size;
+        bool refused;
+    };
+    const size_case cases[] = {
+        {(off_t{1} << 31) - 1, false},
+        {off_t{1} << 31, true},
+    };
+    temp_folder folder;
+    const std::string path = folder.file("sparse.kva");
+    const std::string too_large = "Cannot read file " + path + ": File too large";
+    for (const size_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes");
+        write_bytes(path, "<project><requirements/></project>");
+        ASSERT_EQ(truncate(path.c_str(), c.size), 0);
+        xml_document document;
+        const std::string message = error_of([&] { document.load_from_file(path); });
+        if (c.refused) {
+            EXPECT_EQ(message, too_large);
+            EXPECT_FALSE(document.active());
+        } else {
+            EXPECT_NE(message, too_large);
+        }
+    }
+}
+
 TEST(xml_load_limits, nesting_deeper_than_libxml2_allows_is_refused)
 {
     auto nested = [](int depth) {
