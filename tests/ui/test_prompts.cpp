@@ -240,6 +240,39 @@ TEST(message_box_text, a_long_text_is_shown_in_part)
         << cut.toStdString();
 }
 
+// The real message box shows twelve lines of a longer text, then a line on the rest.
+TEST(message_box_text, the_box_shows_twelve_lines)
+{
+    auto lines = [](int count) {
+        QStringList text;
+        for (int i = 1; i <= count; ++i)
+            text << QStringLiteral("Line %1 of the report").arg(i);
+        return text.join('\n');
+    };
+    struct row {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const row rows[] = {
+        {"twelve lines", lines(12), lines(12)},
+        {"thirteen lines", lines(13), lines(12) + "\n\n(The rest of the message, 1 more line, was left out.)"},
+        {"twenty lines", lines(20), lines(12) + "\n\n(The rest of the message, 8 more lines, was left out.)"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString shown;
+        modal_steps steps;
+        steps.on_modal<QMessageBox>([&](QMessageBox* box) {
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+                shown = label->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        EXPECT_TRUE(steps.run([&] { show_error_message(r.text.toStdString(), "KOVA"); }));
+        EXPECT_EQ(shown.toStdString(), r.shown.toStdString());
+    }
+}
+
 // The real message box shows its text as plain text: a message with tags in it is
 // not read as markup.
 TEST(message_box_text, markup_is_shown_as_it_stands)
