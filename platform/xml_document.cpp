@@ -840,6 +840,19 @@ std::string too_large(const std::string& what, const std::string& path)
 
 // Parses bytes, or the file open at fd when bytes is null; null and the report's error
 // when that fails.
+// libxml2 tells layout from text by what follows a run of blanks: a tag, or a raw CR,
+// which it takes for the start of a line break before a tag. But the run may as well
+// open a text whose first line is blank ("  \r\n  Second line"): before a CR it is
+// kept as text, and strip_blank_text drops it afterwards if it was layout after all.
+// Keeping every run would cost a text node per line of layout in the parse.
+void ignorable_or_text(void* context, const xmlChar* text, int size)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    const xmlParserInputPtr input = ctxt->input;
+    if (input && input->cur < input->end && *input->cur == '\r')
+        xmlSAX2Characters(context, text, size);
+}
+
 xmlDocPtr parse(const std::string* bytes, int fd, const std::string& name, int options, parse_report& report)
 {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -847,6 +860,7 @@ xmlDocPtr parse(const std::string* bytes, int fd, const std::string& name, int o
         throw platform_error("Out of memory while reading " + name);
     ctxt->_private = &report;
     ctxt->sax->entityDecl = stop_at_entity_declaration;
+    ctxt->sax->ignorableWhitespace = ignorable_or_text;
     xmlSetStructuredErrorFunc(&report, keep_first_error);
     xmlDocPtr doc = bytes ? xmlCtxtReadMemory(ctxt, bytes->data(), static_cast<int>(bytes->size()), name.c_str(),
                                               nullptr, options)
@@ -867,10 +881,9 @@ xmlDocPtr parse(const std::string* bytes, int fd, const std::string& name, int o
 // limits only turn away texts and names longer than 10,000,000 bytes that a save may
 // well have written: the first parse goes without them (XML_PARSE_HUGE) and stops at
 // an entity declaration; a document that declares entities is parsed with every limit
-// on, and its references are bounded. Blank text is kept by the parser and only the
-// whitespace-only text nodes are dropped afterwards (strip_blank_text): libxml2's
-// XML_PARSE_NOBLANKS also takes the blanks at the start of a text that stand before a
-// raw line break as layout, and would cut them off.
+// on, and its references are bounded. Layout blanks are left out by the parser
+// (ignorable_or_text) and by strip_blank_text; XML_PARSE_NOBLANKS is not used, as it
+// would put back libxml2's own handler, which drops the blanks that open a text.
 constexpr int load_options = XML_PARSE_NONET | XML_PARSE_COMPACT;
 
 // Checks and prepares the parsed document of a file of size bytes, and holds it; fails
