@@ -7,36 +7,63 @@
   Trace links are stored as positions among all records: the meetings first, then
   the requirements, then the test cases. The "label" template turns such a position
   back into the record's label (a meeting's date, a requirement's heading, a test
-  case's title).
+  case's title). The records are numbered once, in the variable "index", and each
+  position is looked up there by key, so that a report takes time in proportion to
+  the project's size.
 
   Texts of several lines (a problem, a description, an action) keep their line
   breaks: they are shown with the style "white-space: pre-wrap".
 -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+                xmlns:exsl="http://exslt.org/common" xmlns:index="urn:kova:report-index"
+                exclude-result-prefixes="exsl index">
   <xsl:output method="html" indent="yes" doctype-public="-//W3C//DTD HTML 4.01//EN"
               doctype-system="http://www.w3.org/TR/html4/strict.dtd"/>
 
   <xsl:variable name="meeting_count" select="count(/*/meetings/*)"/>
   <xsl:variable name="requirement_count" select="count(/*/requirements/*)"/>
 
+  <!-- Every record under its position in its section (from 1), with the attributes
+       its label shows. A project file has one section of each kind; should one come
+       twice, each section is numbered on its own and the first one in the file that
+       has the record wins, as a path "/*/meetings/*[n]/@date" would pick it. -->
+  <xsl:variable name="index_tree">
+    <xsl:for-each select="/*/meetings">
+      <xsl:for-each select="*"><index:meeting at="{position()}"><xsl:copy-of select="@date"/></index:meeting></xsl:for-each>
+    </xsl:for-each>
+    <xsl:for-each select="/*/requirements">
+      <xsl:for-each select="*"><index:requirement at="{position()}"><xsl:copy-of select="@number|@heading"/></index:requirement></xsl:for-each>
+    </xsl:for-each>
+    <xsl:for-each select="/*/testcases">
+      <xsl:for-each select="*"><index:testcase at="{position()}"><xsl:copy-of select="@title"/></index:testcase></xsl:for-each>
+    </xsl:for-each>
+  </xsl:variable>
+  <xsl:variable name="index" select="exsl:node-set($index_tree)"/>
+  <xsl:key name="meeting" match="index:meeting" use="@at"/>
+  <xsl:key name="requirement" match="index:requirement" use="@at"/>
+  <xsl:key name="testcase" match="index:testcase" use="@at"/>
+
   <xsl:template name="label">
     <xsl:param name="position"/>
-    <xsl:choose>
-      <xsl:when test="$position &lt; $meeting_count">
-        <xsl:text>Meeting of </xsl:text>
-        <xsl:value-of select="/*/meetings/*[$position + 1]/@date"/>
-      </xsl:when>
-      <xsl:when test="$position &lt; $meeting_count + $requirement_count">
-        <xsl:text>Requirement </xsl:text>
-        <xsl:value-of select="/*/requirements/*[$position - $meeting_count + 1]/@number"/>
-        <xsl:text>: </xsl:text>
-        <xsl:value-of select="/*/requirements/*[$position - $meeting_count + 1]/@heading"/>
-      </xsl:when>
-      <xsl:otherwise>
-        <xsl:text>Test case: </xsl:text>
-        <xsl:value-of select="/*/testcases/*[$position - $meeting_count - $requirement_count + 1]/@title"/>
-      </xsl:otherwise>
-    </xsl:choose>
+    <!-- key() looks in the document of the context node: the index. -->
+    <xsl:for-each select="$index">
+      <xsl:choose>
+        <xsl:when test="$position &lt; $meeting_count">
+          <xsl:text>Meeting of </xsl:text>
+          <xsl:value-of select="key('meeting', $position + 1)/@date"/>
+        </xsl:when>
+        <xsl:when test="$position &lt; $meeting_count + $requirement_count">
+          <xsl:text>Requirement </xsl:text>
+          <xsl:value-of select="key('requirement', $position - $meeting_count + 1)/@number"/>
+          <xsl:text>: </xsl:text>
+          <xsl:value-of select="key('requirement', $position - $meeting_count + 1)/@heading"/>
+        </xsl:when>
+        <xsl:otherwise>
+          <xsl:text>Test case: </xsl:text>
+          <xsl:value-of select="key('testcase', $position - $meeting_count - $requirement_count + 1)/@title"/>
+        </xsl:otherwise>
+      </xsl:choose>
+    </xsl:for-each>
   </xsl:template>
 
   <xsl:template match="/">
