@@ -9,3 +9,11 @@ as_sources_owner() {
   name="$(getent passwd "$uid" | cut -d: -f1)" || return 0
   exec "$(command -v runuser || echo /usr/sbin/runuser)" -u "$name" -- "$@"
 }
+
+# hand_back FOLDER: run as root on sources that belong to another user, gives FOLDER
+# (a build left by an earlier run as root) back to the sources' owner.
+hand_back() {
+  if [ "$(id -u)" -eq 0 ] && [ "$(stat -c %u "$top")" -ne 0 ] && [ -e "$1" ]; then
+    chown -R "$(stat -c %u:%g "$top")" "$1"
+  fi
+}

@@ -12,6 +12,8 @@ packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libxml2-dev libxslt1-
 if [ "${1:-}" = --program ]; then
   build="${KOVA_RUN_BUILD_DIR:-$top/build-run}"
   testing=OFF
+  # Qt's platform for a Wayland session that has no XWayland.
+  packages+=(qt6-wayland)
 else
   build="${KOVA_BUILD_DIR:-$top/build}"
   testing=ON
@@ -52,10 +54,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 . "$top/scripts/as_owner.sh"
-if [ "$(id -u)" -eq 0 ] && [ "$(stat -c %u "$top")" -ne 0 ] && [ -e "$build" ]; then
-  # A build left by an earlier run as root goes back to the sources' owner.
-  chown -R "$(stat -c %u:%g "$top")" "$build"
-fi
+hand_back "$build"
 as_sources_owner "$top/scripts/setup.sh" "$@"
 if [ -e "$build" ] && [ ! -w "$build" ]; then
   echo "$build belongs to another user; remove it as root (su - -c 'rm -rf $build') and run again." >&2

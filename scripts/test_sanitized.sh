@@ -8,6 +8,12 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KOVA_ASAN_BUILD_DIR:-$top/build-asan}"
 jobs="${KOVA_JOBS:-$(nproc)}"
 
+# Run as root (CI in a user's clone), it builds and tests as the sources' owner, so
+# that the user's own run of this script can rebuild and remove build-asan.
+. "$top/scripts/as_owner.sh"
+hand_back "$build"
+as_sources_owner "$top/scripts/test_sanitized.sh" "$@"
+
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # Every sanitizer report ends the process with a failure; leaks are looked for at exit.
 # Nothing is suppressed: Qt, fontconfig and the offscreen platform leave no leak behind.

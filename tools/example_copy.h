@@ -1,6 +1,8 @@
 #pragma once
 // The working copy of the example project: the example's dates are written in one
-// short date format, the program reads them in the machine's.
+// short date format, the program reads them in the machine's. The copy holds the
+// user's edits, so it is never made afresh once it is there: beside it a small file
+// (the copy's name with ".date_format") names the format its dates are written in.
 
 #include <string>
 
@@ -9,3 +11,31 @@
 // date format is target_format afterwards.
 void copy_project_file(const std::string& source, const std::string& source_format,
                        const std::string& target, const std::string& target_format);
+
+// The file beside copy that names the date format copy is written in.
+std::string date_format_file_of(const std::string& copy);
+
+// A short date format as a user reads it: "DD.MM.YYYY", "M/D/YYYY". The short date
+// format in force stays as it is.
+std::string date_format_pattern(const std::string& strftime_format);
+
+enum class working_copy_outcome {
+    made,       // there was no copy: made from the example
+    kept,       // written in machine_format already
+    converted,  // its dates rewritten from the format it was made in, nothing else
+    recorded,   // it had no note of its format and loads in machine_format: noted so
+};
+
+struct working_copy_state {
+    working_copy_outcome outcome;
+    std::string made_in;  // the format the note named before; empty when there was none
+};
+
+// Makes sure that copy is a copy of example (whose dates are in the US short date
+// format) that loads in machine_format, keeping what the user changed in it. Each
+// file is replaced as a whole (temporary file and rename), the copy before the note
+// of its format. Fails with one line, naming copy and why it must go, when the copy
+// is there and cannot be read in the format it was made in; then nothing changes.
+// The short date format is machine_format afterwards.
+working_copy_state keep_working_copy(const std::string& example, const std::string& copy,
+                                     const std::string& machine_format);

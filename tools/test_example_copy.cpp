@@ -7,6 +7,7 @@
 #include "model_test_support.h"
 
 #include <cctype>
+#include <filesystem>
 #include <vector>
 
 using namespace kova_test;
@@ -107,6 +108,107 @@ TEST_F(example_copy, a_file_that_does_not_load_is_not_copied)
     EXPECT_EQ(error_of([&] { copy_project_file(example, "%d.%m.%Y", copy, "%d.%m.%Y"); }),
               "'03/04/2024' is not a valid date and time");
     EXPECT_TRUE(folder.entries().empty());
+}
+
+// The working copy kept by the run script: made once, its dates rewritten after a
+// change of the machine's format with the user's edits kept, left alone otherwise.
+TEST_F(example_copy, the_working_copy_follows_the_machines_format_and_keeps_the_edits)
+{
+    // An edit of the user's, as the program saves it.
+    const auto edited = [](std::string text) {
+        const std::string from = "Compare three sensor models", to = "Compare four sensor models";
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct change_case {
+        const char* made_in;
+        const char* machine;
+        working_copy_outcome outcome;
+    };
+    const change_case cases[] = {
+        {"%m/%d/%Y", "%d.%m.%Y", working_copy_outcome::converted},
+        {"%d.%m.%Y", "%m/%d/%Y", working_copy_outcome::converted},
+        {"%m/%d/%Y", "%d/%m/%y", working_copy_outcome::converted},
+        {"%Y-%m-%d", "%d.%m.%Y", working_copy_outcome::converted},
+        // The same texts: a two-digit year is written with four digits.
+        {"%m/%d/%Y", "%m/%d/%y", working_copy_outcome::kept},
+        {"%d.%m.%Y", "%d.%m.%Y", working_copy_outcome::kept},
+    };
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(std::string(c.made_in) + " -> " + c.machine);
+        temp_folder folder;
+        const std::string copy = folder.file("example.kva");
+        const std::string note = date_format_file_of(copy);
+
+        working_copy_state state = keep_working_copy(example, copy, c.made_in);
+        EXPECT_EQ(state.outcome, working_copy_outcome::made);
+        EXPECT_EQ(read_bytes(note), std::string(c.made_in) + "\n");
+        write_bytes(copy, edited(read_bytes(copy)));
+        const std::string before = read_bytes(copy);
+
+        state = keep_working_copy(example, copy, c.machine);
+        EXPECT_EQ(state.outcome, c.outcome);
+        EXPECT_EQ(state.made_in, c.made_in);
+        EXPECT_EQ(short_date_format(), c.machine);
+        if (c.outcome == working_copy_outcome::kept) {
+            EXPECT_EQ(read_bytes(copy), before);
+            EXPECT_EQ(read_bytes(note), std::string(c.made_in) + "\n");
+        } else {
+            temp_folder fresh;
+            copy_project_file(example, "%m/%d/%Y", fresh.file("example.kva"), c.machine);
+            EXPECT_EQ(read_bytes(copy), edited(read_bytes(fresh.file("example.kva"))));
+            EXPECT_EQ(read_bytes(note), std::string(c.machine) + "\n");
+        }
+        EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file is left";
+    }
+}
+
+TEST_F(example_copy, a_working_copy_that_cannot_be_read_is_left_alone_with_one_line_saying_why)
+{
+    struct refusal_case {
+        const char* what;
+        const char* note;  // nullptr: a copy from before the notes
+        const char* machine;
+        const char* message;
+    };
+    const refusal_case cases[] = {
+        {"no note, another format", nullptr, "%d.%m.%Y",
+         " was made in another short date format than this machine's (DD.MM.YYYY) and does not load: "
+         "'03/04/2024' is not a valid date and time. Delete it"},
+        {"a note of another format than its dates", "%d.%m.%Y\n", "%m/%d/%Y",
+         " does not load in the date format it was made in (DD.MM.YYYY): "
+         "'03/04/2024' is not a valid date and time. Delete it"},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_folder folder;
+        const std::string copy = folder.file("example.kva");
+        const std::string note = date_format_file_of(copy);
+        keep_working_copy(example, copy, "%m/%d/%Y");
+        if (c.note)
+            write_bytes(note, c.note);
+        else
+            std::filesystem::remove(note);
+        const std::string copy_before = read_bytes(copy);
+
+        const std::string message = error_of([&] { keep_working_copy(example, copy, c.machine); });
+        EXPECT_EQ(message.rfind(copy + c.message, 0), 0u) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(read_bytes(copy), copy_before);
+        EXPECT_EQ(std::filesystem::exists(note), c.note != nullptr);
+        if (c.note) {
+            EXPECT_EQ(read_bytes(note), c.note);
+        }
+    }
+}
+
+TEST_F(example_copy, a_short_date_format_as_the_user_reads_it)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"%m/%d/%Y", "MM/DD/YYYY"}, {"%d.%m.%y", "DD.MM.YYYY"}, {"%e.%-m.%Y", "D.M.YYYY"}, {"%F", "YYYY-MM-DD"}};
+    set_short_date_format("%d.%m.%Y");
+    for (const auto& [format, pattern] : cases)
+        EXPECT_EQ(date_format_pattern(format), pattern) << format;
+    EXPECT_EQ(short_date_format(), "%d.%m.%Y") << "the format in force stays";
 }
 
 } // namespace
