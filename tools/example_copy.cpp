@@ -2,13 +2,10 @@
 
 #include "System_tracking.h"
 #include "conversions.h"
+#include "durable_save.h"
 #include "platform_error.h"
 #include "xml_document.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
 
@@ -65,36 +62,10 @@ std::string recorded_format(const std::string& copy)
     return format;
 }
 
-[[noreturn]] void fail_with_errno(const std::string& what, const std::string& path)
-{
-    throw platform_error(what + " " + path + ": " + std::strerror(errno));
-}
-
-// Writes the note of copy's format: a temporary file beside it, flushed, then renamed
-// over the note.
+// Writes the note of copy's format, replacing the old one whole.
 void record_format(const std::string& copy, const std::string& format)
 {
-    const std::string note = date_format_file_of(copy);
-    const std::string temporary = note + ".tmp";
-    const std::string text = format + "\n";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fail_with_errno("Cannot create", temporary);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         ::fsync(fd) == 0;
-    const int saved_errno = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(temporary.c_str());
-        errno = saved_errno;
-        fail_with_errno("Cannot write", temporary);
-    }
-    if (std::rename(temporary.c_str(), note.c_str()) != 0) {
-        const int rename_errno = errno;
-        ::unlink(temporary.c_str());
-        errno = rename_errno;
-        fail_with_errno("Cannot rename", temporary);
-    }
+    save_durably(date_format_file_of(copy), format + "\n");
 }
 
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
