@@ -258,18 +258,22 @@ struct save_scene {
     }
 };
 
+// The calls that the save of document to path makes.
+std::vector<call> recorded_save(const xml_document& document, const std::string& path)
+{
+    shim_state state;
+    shimmed in_place(state);
+    document.save_to_file(path);
+    return state.log;
+}
+
 // The calls of one save that goes through.
 std::vector<call> calls_of_a_save(const setup_case& setup)
 {
     save_scene scene(setup);
     xml_document document;
     make_document(document, "new");
-    shim_state state;
-    {
-        shimmed in_place(state);
-        document.save_to_file(scene.path);
-    }
-    return state.log;
+    return recorded_save(document, scene.path);
 }
 
 int index_of(const std::vector<call>& log, const std::string& name, const std::string& path)
@@ -298,12 +302,7 @@ TEST(save_faults, calls_run_in_order_on_a_new_exclusive_temporary_file)
         save_scene scene(setup);
         xml_document document;
         make_document(document, "new");
-        shim_state state;
-        {
-            shimmed in_place(state);
-            document.save_to_file(scene.path);
-        }
-        const std::vector<call>& log = state.log;
+        const std::vector<call> log = recorded_save(document, scene.path);
         const std::string folder = scene.folder.path();
         ASSERT_FALSE(log.empty());
 
