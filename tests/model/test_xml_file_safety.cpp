@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <grp.h>
@@ -269,27 +271,50 @@ TEST(xml_save_links, longest_file_names_save)
 
 namespace {
 
-// Makes a special file of the kind named at path; false when this machine cannot.
-bool make_special(const std::string& kind, const std::string& path)
+struct special_case {
+    const char* name;     // of the case, for the test's name
+    const char* kind;     // as the refusal names it
+    const char* outside;  // a special file of the system, reached through a link; or none
+};
+
+const special_case special_cases[] = {
+    {"named_pipe", "named pipe (FIFO)", nullptr},
+    {"socket", "socket", nullptr},
+    // Made with mknod, which only root may do.
+    {"character_device", "character device", nullptr},
+    // A device that any user reaches, through a link beside the project files.
+    {"character_device_through_a_link", "character device", "/dev/null"},
+    {"folder", "folder", nullptr},
+};
+
+const std::string needs_root = "needs root to make a device (mknod)";
+
+// Makes a special file of the kind named at path: "" when it is made, else why not.
+std::string make_special(const std::string& kind, const std::string& path)
 {
+    const auto failed = [](const char* call) { return std::string(call) + ": " + std::strerror(errno); };
     if (kind == "named pipe (FIFO)")
-        return mkfifo(path.c_str(), 0666) == 0;
+        return mkfifo(path.c_str(), 0666) == 0 ? "" : failed("mkfifo");
     if (kind == "socket") {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         if (fd < 0 || path.size() >= sizeof address.sun_path)
-            return false;
+            return "no socket for " + path;
         std::copy(path.begin(), path.end(), address.sun_path);
         const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        const std::string why = bound ? "" : failed("bind");
         close(fd);
-        return bound;
+        return why;
     }
-    if (kind == "character device")  // the same device as /dev/null
-        return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == "character device") {  // the same device as /dev/null
+        if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+            return "";
+        return errno == EPERM ? needs_root : failed("mknod");
+    }
     if (kind == "folder")
-        return mkdir(path.c_str(), 0777) == 0;
-    return false;
+        return mkdir(path.c_str(), 0777) == 0 ? "" : failed("mkdir");
+    return "no such kind: " + kind;
 }
 
 mode_t kind_of(const std::string& path)
@@ -300,47 +325,65 @@ mode_t kind_of(const std::string& path)
 
 } // namespace
 
-// A pipe, a socket, a device or a folder, named directly or through a symbolic link,
-// is neither read nor replaced: load and save refuse it at once and leave it as it is.
-TEST(xml_special_files, are_refused_at_once_by_load_and_save)
-{
-    for (const std::string kind : {"named pipe (FIFO)", "socket", "character device", "folder"}) {
-        temp_folder folder;
-        const std::string special = folder.file("special");
-        if (!make_special(kind, special)) {
-            ADD_FAILURE() << "cannot make a " << kind << " here";
-            continue;
-        }
-        const mode_t made = kind_of(special);
-        ASSERT_EQ(symlink("special", folder.file("link.kva").c_str()), 0);
-        const std::string reason = "it is a " + kind + ", not a regular file";
-        for (const std::string& name : {special, folder.file("link.kva")}) {
-            // In a process of its own, so that a load that blocked would not hang the
-            // suite: it is stopped by an alarm.
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                alarm(5);
-                xml_document document;
-                const bool refused =
-                    error_of([&] { document.load_from_file(name); }) == "Cannot read file " + name + ": " + reason;
-                _exit(refused ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << kind << ", load of " << name;
+class xml_special_files : public ::testing::TestWithParam<special_case> {};
 
-            xml_document document;
-            make_project(document, "new");
-            EXPECT_EQ(error_of([&] { document.save_to_file(name); }), "Cannot create file " + name + ": " + reason)
-                << kind;
-            EXPECT_EQ(kind_of(special), made) << kind;
-            EXPECT_TRUE(is_link(folder.file("link.kva"))) << kind;
-            EXPECT_EQ(document.file_name(), "") << kind;
-        }
-        EXPECT_EQ(sorted_entries(folder), (std::vector<std::string>{"link.kva", "special"})) << kind;
+// A pipe, a socket, a device or a folder, named directly or through a symbolic link,
+// is neither read nor replaced: load and save refuse it at once, leave it as it is and
+// create nothing beside it.
+TEST_P(xml_special_files, are_refused_at_once_by_load_and_save)
+{
+    const special_case& c = GetParam();
+    const std::string kind = c.kind;
+    temp_folder folder;
+    const std::string link = folder.file("link.kva");
+    std::string special;
+    std::vector<std::string> entries{"link.kva"};
+    if (c.outside) {
+        special = c.outside;
+        ASSERT_EQ(symlink(c.outside, link.c_str()), 0);
+    } else {
+        special = folder.file("special");
+        const std::string why_not = make_special(kind, special);
+        if (why_not == needs_root)
+            GTEST_SKIP() << why_not;
+        ASSERT_EQ(why_not, "") << "cannot make a " << kind << " here";
+        ASSERT_EQ(symlink("special", link.c_str()), 0);
+        entries.push_back("special");
     }
+    const mode_t made = kind_of(special);
+    const std::string reason = "it is a " + kind + ", not a regular file";
+    for (const std::string& name : {special, link}) {
+        SCOPED_TRACE(name);
+        // In a process of its own, so that a load that blocked would not hang the
+        // suite: it is stopped by an alarm.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(5);
+            xml_document document;
+            const bool refused =
+                error_of([&] { document.load_from_file(name); }) == "Cannot read file " + name + ": " + reason;
+            _exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "load";
+
+        xml_document document;
+        make_project(document, "new");
+        EXPECT_EQ(error_of([&] { document.save_to_file(name); }), "Cannot create file " + name + ": " + reason);
+        EXPECT_EQ(kind_of(special), made);
+        EXPECT_TRUE(is_link(link));
+        EXPECT_EQ(document.file_name(), "");
+        // Refused before anything is made: no temporary file beside the special file.
+        EXPECT_FALSE(std::filesystem::exists(temporary_for(special)));
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(sorted_entries(folder), entries);
 }
+
+INSTANTIATE_TEST_SUITE_P(kinds, xml_special_files, ::testing::ValuesIn(special_cases),
+                         [](const ::testing::TestParamInfo<special_case>& info) { return info.param.name; });
 
 TEST(xml_special_files, endless_device_is_refused_without_reading_it)
 {
