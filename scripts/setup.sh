@@ -8,12 +8,12 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev libxml2-dev libxslt1-dev fonts-dejavu-core)
+# What the program needs, also for the tests, so that one installation serves both
+# commands; qt6-wayland is Qt's platform for a Wayland session that has no XWayland.
+packages=(g++ cmake make pkg-config qt6-base-dev qt6-wayland libgl-dev libxml2-dev libxslt1-dev fonts-dejavu-core)
 if [ "${1:-}" = --program ]; then
   build="${KOVA_RUN_BUILD_DIR:-$top/build-run}"
   testing=OFF
-  # Qt's platform for a Wayland session that has no XWayland.
-  packages+=(qt6-wayland)
 else
   build="${KOVA_BUILD_DIR:-$top/build}"
   testing=ON
@@ -64,4 +64,8 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)"
+# What the build does is shown, its errors and warnings among it; the lines that every
+# build prints, also one with nothing to do, are left out, so that a start with
+# nothing to build prints nothing of it.
+cmake --build "$build" -j"$(nproc)" 2>&1 |
+  { grep -v -E '^\[ *[0-9]+%\] (Built target|Automatic MOC( and UIC)? for target) |^Consolidate compiler generated dependencies of target ' || true; }

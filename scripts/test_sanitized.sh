@@ -30,14 +30,22 @@ fi
 cmake --build "$build" -j"$jobs"
 
 cd "$build"
-log="$build/sanitized_tests.log"
+# ctest's --output-log holds only the output of the tests that failed; the JUnit file
+# holds every test's, whole (the limits raised from ctest's 1 KiB for a passing test).
+log="$build/sanitized_tests.xml"
+rm -f "$log"
 status=0
-ctest --output-on-failure -j"$jobs" --output-log "$log" "$@" || status=$?
-# A report in a test that still passed (one that ends no process) fails the run too.
-if grep -E -q "ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer" "$log"; then
+ctest --output-on-failure -j"$jobs" --output-junit "$log" \
+  --test-output-size-passed 100000000 --test-output-size-failed 100000000 "$@" || status=$?
+# A report in a test that still passed (one that ends no process of the test's own,
+# such as a report in a child process the test only watches) fails the run too.
+reports="ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer"
+if [ ! -f "$log" ]; then
+  echo "ctest wrote no $log"
+  status=1
+elif grep -E -q "$reports" "$log"; then
   echo "Sanitizer reports in the suite (see $log):"
-  grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer" "$log" |
-    sed 's/^==[0-9]*==//' | sort | uniq -c | head -20
+  grep -E -o "($reports).*" "$log" | sort | uniq -c | head -20
   status=1
 fi
 exit "$status"
