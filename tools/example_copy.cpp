@@ -131,13 +131,27 @@ working_copy_state keep_working_copy(const std::string& example, const std::stri
     } else if (same_dates(made_in, machine_format)) {
         outcome = working_copy_outcome::kept;
     } else {
+        std::string why_not;
         try {
-            copy_project_file(copy, made_in, copy, machine_format);
+            check_loads(copy, made_in);
         } catch (const std::exception& e) {
-            throw platform_error(copy + " does not load in the date format it was made in (" +
-                                 date_format_pattern(made_in) + "): " + e.what() + delete_it);
+            why_not = e.what();
         }
-        outcome = working_copy_outcome::converted;
+        if (why_not.empty()) {
+            copy_project_file(copy, made_in, copy, machine_format);
+            outcome = working_copy_outcome::converted;
+        } else {
+            // The copy and its note are two saves: a run stopped between them leaves the
+            // copy rewritten in machine_format beside the old note.
+            try {
+                check_loads(copy, machine_format);
+            } catch (const std::exception&) {
+                throw platform_error(copy + " loads neither in the date format it was made in (" +
+                                     date_format_pattern(made_in) + ") nor in this machine's (" +
+                                     date_format_pattern(machine_format) + "): " + why_not + delete_it);
+            }
+            outcome = working_copy_outcome::recorded;
+        }
     }
     if (outcome != working_copy_outcome::kept)
         record_format(copy, machine_format);

@@ -23,7 +23,8 @@ enum class working_copy_outcome {
     made,       // there was no copy: made from the example
     kept,       // written in machine_format already
     converted,  // its dates rewritten from the format it was made in, nothing else
-    recorded,   // it had no note of its format and loads in machine_format: noted so
+    recorded,   // loads in machine_format, but its note was missing or names another
+                // format (one that it does not load in): noted so
 };
 
 struct working_copy_state {
@@ -34,8 +35,10 @@ struct working_copy_state {
 // Makes sure that copy is a copy of example (whose dates are in the US short date
 // format) that loads in machine_format, keeping what the user changed in it. Each
 // file is replaced as a whole (temporary file and rename), the copy before the note
-// of its format. Fails with one line, naming copy and why it must go, when the copy
-// is there and cannot be read in the format it was made in; then nothing changes.
-// The short date format is machine_format afterwards.
+// of its format; a copy left rewritten beside its old note, by a run stopped between
+// the two, loads in machine_format and is kept as it is. Fails with one line, naming
+// copy and why it must go, when the copy is there and loads neither in the format it
+// was made in nor in machine_format; then nothing changes. The short date format is
+// machine_format afterwards.
 working_copy_state keep_working_copy(const std::string& example, const std::string& copy,
                                      const std::string& machine_format);

@@ -6,8 +6,13 @@
 #include "System_tracking.h"
 #include "model_test_support.h"
 
+#include "durable_save.h"
+
 #include <cctype>
+#include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kova_test;
@@ -162,6 +167,63 @@ TEST_F(example_copy, the_working_copy_follows_the_machines_format_and_keeps_the_
     }
 }
 
+// The copy and the note of its format are two saves. A run killed between them leaves
+// the copy rewritten in the machine's format beside the note of the old one: the next
+// run keeps the copy, edits and all, and writes the note.
+TEST_F(example_copy, a_copy_rewritten_by_a_run_killed_before_its_note_is_kept)
+{
+    struct kill_case {
+        const char* made_in;
+        const char* machine;
+    };
+    const kill_case cases[] = {
+        {"%m/%d/%Y", "%d.%m.%Y"},
+        {"%d.%m.%Y", "%m/%d/%Y"},
+        // The same separator: the copy's 18/03/2024 reads as no day in the old format.
+        {"%m/%d/%Y", "%d/%m/%y"},
+        {"%Y-%m-%d", "%d.%m.%Y"},
+    };
+    for (const kill_case& c : cases) {
+        SCOPED_TRACE(std::string(c.made_in) + " -> " + c.machine);
+        temp_folder folder;
+        const std::string copy = folder.file("example.kva");
+        const std::string note = date_format_file_of(copy);
+        keep_working_copy(example, copy, c.made_in);
+        std::string text = read_bytes(copy);
+        const std::string from = "Compare three sensor models";
+        write_bytes(copy, text.replace(text.find(from), from.size(), "Compare four sensor models"));
+
+        // The run under the new format, killed as it puts the new note in place.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static std::string note_path;
+            note_path = note;
+            current_save_calls().rename = [](const char* from_path, const char* to_path) {
+                if (to_path == note_path)
+                    raise(SIGKILL);
+                return system_save_calls().rename(from_path, to_path);
+            };
+            keep_working_copy(example, copy, c.machine);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run was not killed";
+        ASSERT_EQ(read_bytes(note), std::string(c.made_in) + "\n") << "the note was written";
+        const std::string converted = read_bytes(copy);
+        ASSERT_NE(converted.find("Compare four sensor models"), std::string::npos);
+
+        working_copy_state state{};
+        EXPECT_EQ(error_of([&] { state = keep_working_copy(example, copy, c.machine); }), "(no error)");
+        EXPECT_EQ(state.outcome, working_copy_outcome::recorded);
+        EXPECT_EQ(read_bytes(copy), converted);
+        EXPECT_EQ(read_bytes(note), std::string(c.machine) + "\n");
+        EXPECT_EQ(short_date_format(), c.machine);
+        EXPECT_EQ(folder.entries().size(), 2u) << "what the killed save left is cleared";
+    }
+}
+
 TEST_F(example_copy, a_working_copy_that_cannot_be_read_is_left_alone_with_one_line_saying_why)
 {
     struct refusal_case {
@@ -174,8 +236,8 @@ TEST_F(example_copy, a_working_copy_that_cannot_be_read_is_left_alone_with_one_l
         {"no note, another format", nullptr, "%d.%m.%Y",
          " was made in another short date format than this machine's (DD.MM.YYYY) and does not load: "
          "'03/04/2024' is not a valid date and time. Delete it"},
-        {"a note of another format than its dates", "%d.%m.%Y\n", "%m/%d/%Y",
-         " does not load in the date format it was made in (DD.MM.YYYY): "
+        {"a note of another format than its dates, nor the machine's", "%d.%m.%Y\n", "%Y-%m-%d",
+         " loads neither in the date format it was made in (DD.MM.YYYY) nor in this machine's (YYYY-MM-DD): "
          "'03/04/2024' is not a valid date and time. Delete it"},
     };
     for (const refusal_case& c : cases) {
