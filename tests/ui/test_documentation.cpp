@@ -226,6 +226,30 @@ TEST_F(documentation, example_style_sheet_keeps_the_line_breaks_of_a_text)
     EXPECT_NE(report.find("<p class=\"lines\">Vents and heater\r\nfrom a daily schedule</p>"), std::string::npos);
 }
 
+// A file with two requirements sections: the report shows the records of both, and a
+// trace link's position is numbered within each section, the first section that has
+// a record at that position giving the label (as "/*/requirements/*[n]" would).
+TEST_F(documentation, example_style_sheet_numbers_each_of_two_requirements_sections_on_its_own)
+{
+    load(fixture("pf_two_requirements_sections.kva"));
+    const std::string output = temp("report.html");
+    generate(std::string(KOVA_EXAMPLES) + "/report.xsl", output);
+    ASSERT_TRUE(answers.messages.empty()) << answers.messages.back().text;
+    const std::string report = read_bytes(output);
+    std::size_t at = 0;
+    for (const char* text : {"<h3>Requirement 1: First A</h3>", "<h3>Requirement 2: First B</h3>",
+                             "<h3>Requirement 3: Second</h3>"}) {
+        at = report.find(text, at);
+        EXPECT_NE(at, std::string::npos) << text << " in order in\n" << report;
+    }
+    // The link from position 1 to position 0: the second and the first record of the
+    // first section; "Second", also at the first position of its section, gives no label.
+    EXPECT_NE(report.find("<tr>\r\n<td>Requirement 2: First B</td>\r\n<td>Requirement 1: First A</td>\r\n</tr>"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("<td>Requirement 3: Second</td>"), std::string::npos);
+}
+
 // The example project that the run script opens, with the example style sheet.
 TEST_F(documentation, example_project_with_the_example_style_sheet)
 {
