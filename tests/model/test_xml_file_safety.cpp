@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <string>
 #include <grp.h>
+#include <ostream>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -286,6 +287,9 @@ const special_case special_cases[] = {
     {"character_device_through_a_link", "character device", "/dev/null"},
     {"folder", "folder", nullptr},
 };
+
+// As ctest names the case.
+void PrintTo(const special_case& c, std::ostream* out) { *out << c.name; }
 
 const std::string needs_root = "needs root to make a device (mknod)";
 
