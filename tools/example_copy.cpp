@@ -131,13 +131,15 @@ working_copy_state keep_working_copy(const std::string& example, const std::stri
     } else if (same_dates(made_in, machine_format)) {
         outcome = working_copy_outcome::kept;
     } else {
+        bool loads = true;
         std::string why_not;
         try {
             check_loads(copy, made_in);
         } catch (const std::exception& e) {
+            loads = false;
             why_not = e.what();
         }
-        if (why_not.empty()) {
+        if (loads) {
             copy_project_file(copy, made_in, copy, machine_format);
             outcome = working_copy_outcome::converted;
         } else {
