@@ -6,9 +6,11 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Said first, before anything is installed or built. Qt's Wayland platform comes with
-# the packages, so a Wayland session without XWayland does as well as an X one.
+# the packages, so a Wayland session without XWayland does as well as an X one; a Qt
+# platform named in QT_QPA_PLATFORM counts as a session too. Whether the display can be
+# reached is not tried here.
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
-  echo "The KOVA Project Console needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set): run scripts/run.sh in a terminal of your desktop." >&2
+  echo "The KOVA Project Console needs a graphical session (none of DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM is set): run scripts/run.sh in a terminal of your desktop." >&2
   exit 1
 fi
 
