@@ -34,9 +34,10 @@ namespace {
 const std::string old_content = "<project>old, whole</project>\r\n";
 
 struct call {
-    std::string name;  // "open", "write", "fsync", ...
+    std::string name;  // "open" (also of openat), "write", "fsync", ...
     std::string path;  // the file it works on (for a rename, the one renamed)
     int flags = 0;     // of an open
+    std::string attribute;  // of a call on an extended attribute
 };
 
 // What the shim records and does. One at a time: the tests run one after another.
@@ -50,20 +51,33 @@ struct shim_state {
     std::size_t longest_write = 0;  // when not 0, each write writes at most this much
     bool write_nothing = false;  // a write that writes nothing and reports no error
     std::function<void()> on_first_write;
+    // Run before each call is made; a call for which fails_with gives an errno fails
+    // with it (every time, not only at fail_at).
+    std::function<void(const call&)> before;
+    std::function<int(const call&)> fails_with;
 };
 
 shim_state* shim = nullptr;
 
 // Records a call; true when it is to fail (errno set).
-bool enter(const std::string& name, const std::string& path, int flags = 0)
+bool enter(const std::string& name, const std::string& path, int flags = 0, const std::string& attribute = "")
 {
     const int index = static_cast<int>(shim->log.size());
-    shim->log.push_back({name, path, flags});
+    shim->log.push_back({name, path, flags, attribute});
+    const call made = shim->log.back();
     if (index == shim->kill_at && !shim->kill_after)
         kill(getpid(), SIGKILL);
+    if (shim->before)
+        shim->before(made);
     if (index == shim->fail_at) {
         errno = shim->fail_errno;
         return true;
+    }
+    if (shim->fails_with) {
+        if (const int reason = shim->fails_with(made); reason != 0) {
+            errno = reason;
+            return true;
+        }
     }
     return false;
 }
@@ -93,6 +107,18 @@ int shim_open(const char* path, int flags, mode_t mode)
     return fd;
 }
 
+int shim_openat(int folder, const char* name, int flags, mode_t mode)
+{
+    const std::string path = file_of(folder) + "/" + name;
+    if (enter("open", path, flags))
+        return -1;
+    const int fd = real().openat(folder, name, flags, mode);
+    if (fd >= 0)
+        shim->open_files[fd] = path;
+    leave();
+    return fd;
+}
+
 ssize_t shim_write(int fd, const void* data, size_t size)
 {
     if (shim->on_first_write) {
@@ -109,13 +135,25 @@ ssize_t shim_write(int fd, const void* data, size_t size)
     return n;
 }
 
+ssize_t shim_pwrite(int fd, const void* data, size_t size, off_t offset)
+{
+    if (enter("pwrite", file_of(fd)))
+        return -1;
+    if (shim->write_nothing)
+        return 0;
+    const ssize_t n =
+        real().pwrite(fd, data, shim->longest_write ? std::min(size, shim->longest_write) : size, offset);
+    leave();
+    return n;
+}
+
 // A call on a descriptor: recorded, failed or made.
 template <class Call>
-int on_descriptor(const char* name, int fd, Call make)
+auto on_descriptor(const char* name, int fd, Call make, const std::string& attribute = "") -> decltype(make())
 {
-    if (enter(name, file_of(fd)))
+    if (enter(name, file_of(fd), 0, attribute))
         return -1;
-    const int r = make();
+    const auto r = make();
     leave();
     return r;
 }
@@ -126,6 +164,30 @@ int shim_fchmod(int fd, mode_t mode) { return on_descriptor("fchmod", fd, [&] { 
 int shim_fchown(int fd, uid_t owner, gid_t group)
 {
     return on_descriptor("fchown", fd, [&] { return real().fchown(fd, owner, group); });
+}
+int shim_fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    return on_descriptor("fallocate", fd, [&] { return real().fallocate(fd, mode, offset, length); });
+}
+int shim_ftruncate(int fd, off_t length)
+{
+    return on_descriptor("ftruncate", fd, [&] { return real().ftruncate(fd, length); });
+}
+ssize_t shim_flistxattr(int fd, char* list, size_t size)
+{
+    return on_descriptor("flistxattr", fd, [&] { return real().flistxattr(fd, list, size); });
+}
+ssize_t shim_fgetxattr(int fd, const char* name, void* value, size_t size)
+{
+    return on_descriptor("fgetxattr", fd, [&] { return real().fgetxattr(fd, name, value, size); }, name);
+}
+int shim_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    return on_descriptor("fsetxattr", fd, [&] { return real().fsetxattr(fd, name, value, size, flags); }, name);
+}
+int shim_fremovexattr(int fd, const char* name)
+{
+    return on_descriptor("fremovexattr", fd, [&] { return real().fremovexattr(fd, name); }, name);
 }
 
 int shim_close(int fd)
@@ -139,20 +201,20 @@ int shim_close(int fd)
     return fails ? -1 : r;
 }
 
-int shim_rename(const char* from, const char* to)
+int shim_renameat(int from_folder, const char* from, int to_folder, const char* to)
 {
-    if (enter("rename", from))
+    if (enter("rename", file_of(from_folder) + "/" + from))
         return -1;
-    const int r = real().rename(from, to);
+    const int r = real().renameat(from_folder, from, to_folder, to);
     leave();
     return r;
 }
 
-int shim_unlink(const char* path)
+int shim_unlinkat(int folder, const char* name, int flags)
 {
-    if (enter("unlink", path))
+    if (enter("unlink", file_of(folder) + "/" + name))
         return -1;
-    const int r = real().unlink(path);
+    const int r = real().unlinkat(folder, name, flags);
     leave();
     return r;
 }
@@ -163,8 +225,11 @@ public:
     explicit shimmed(shim_state& state)
     {
         shim = &state;
-        current_save_calls() = save_calls{shim_open,  shim_write,  shim_fsync,  shim_close,  shim_rename,
-                                          shim_unlink, shim_flock, shim_fchmod, shim_fchown};
+        current_save_calls() =
+            save_calls{shim_open,      shim_openat,    shim_write,      shim_pwrite,     shim_fsync,
+                       shim_close,     shim_renameat,  shim_unlinkat,   shim_flock,      shim_fchmod,
+                       shim_fchown,    shim_fallocate, shim_ftruncate,  shim_flistxattr, shim_fgetxattr,
+                       shim_fsetxattr, shim_fremovexattr};
     }
     ~shimmed()
     {
@@ -294,6 +359,17 @@ int last_index_of(const std::vector<call>& log, const std::string& name, const s
 
 std::string describe(const call& c) { return c.name + " " + c.path; }
 
+// The start of the message of a save that fails at c: a file that cannot be made or
+// put in place cannot be created, one whose text or attributes cannot be given to it
+// cannot be written.
+std::string failure_prefix(const call& c)
+{
+    static const std::vector<std::string> writing{"write",     "pwrite",    "fsync",     "fchmod",      "fallocate",
+                                                  "ftruncate", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr"};
+    const bool writes = std::find(writing.begin(), writing.end(), c.name) != writing.end();
+    return writes ? "Cannot write file " : "Cannot create file ";
+}
+
 } // namespace
 
 TEST(save_faults, calls_run_in_order_on_a_new_exclusive_temporary_file)
@@ -306,10 +382,14 @@ TEST(save_faults, calls_run_in_order_on_a_new_exclusive_temporary_file)
         const std::string folder = scene.folder.path();
         ASSERT_FALSE(log.empty());
 
-        // The temporary file is made anew, never opened through a link.
-        EXPECT_EQ(describe(log.front()), "open " + scene.temp) << setup.what;
+        // The folder is opened first, and the calls on its files are made relative to
+        // it. The temporary file is made anew, never opened through a link.
+        EXPECT_EQ(describe(log.front()), "open " + folder) << setup.what;
+        EXPECT_NE(log.front().flags & O_DIRECTORY, 0) << setup.what;
+        const int made = index_of(log, "open", scene.temp);
+        ASSERT_EQ(made, 1) << setup.what;
         const int wanted = O_CREAT | O_EXCL | O_NOFOLLOW;
-        EXPECT_EQ(log.front().flags & wanted, wanted) << setup.what;
+        EXPECT_EQ(log[made].flags & wanted, wanted) << setup.what;
 
         const int locked = index_of(log, "flock", scene.temp);
         const int first_write = index_of(log, "write", scene.temp);
@@ -321,8 +401,13 @@ TEST(save_faults, calls_run_in_order_on_a_new_exclusive_temporary_file)
         EXPECT_TRUE(first_write >= 0 && last_write < synced) << setup.what;
         EXPECT_TRUE(synced < renamed) << setup.what;
         EXPECT_TRUE(renamed < folder_synced) << setup.what;
-        // The saved file itself is never opened: the old text stays whole until the rename.
-        EXPECT_EQ(index_of(log, "open", scene.path), -1) << setup.what;
+        // The saved file itself is opened for reading its attributes only: the old text
+        // stays whole until the rename.
+        for (const call& c : log) {
+            if (c.name == "open" && c.path == scene.path) {
+                EXPECT_EQ(c.flags & O_ACCMODE, O_RDONLY) << setup.what;
+            }
+        }
         EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << setup.what;
         EXPECT_EQ(sorted_entries(scene.folder), scene.names_with_new()) << setup.what;
         scene.check_other_name();
@@ -367,9 +452,10 @@ TEST(save_faults, each_call_failing_in_turn_leaves_a_whole_version)
                 const bool after_rename = renamed >= 0 && static_cast<int>(at) > renamed;
                 EXPECT_EQ(open_descriptors(), descriptors) << what;
 
-                if (failed.name == "fchown" || (after_rename && failed.name == "close")) {
+                if (failed.name == "fchown" || (failed.name == "close" && (after_rename || failed.path == scene.path))) {
                     // Keeping the owner is done where the system allows it; a close after
-                    // the flushed rename changes nothing of the file.
+                    // the flushed rename, or of the old file read for its attributes,
+                    // changes nothing of the file.
                     EXPECT_EQ(message, "(no error)") << what;
                     EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
                 } else if (after_rename) {
@@ -384,8 +470,7 @@ TEST(save_faults, each_call_failing_in_turn_leaves_a_whole_version)
                     EXPECT_EQ(document.file_name(), scene.path) << what;
                 } else {
                     EXPECT_FALSE(not_durable) << what;
-                    EXPECT_TRUE(message.rfind("Cannot write file " + scene.path + ": ", 0) == 0 ||
-                                message.rfind("Cannot create file " + scene.path + ": ", 0) == 0)
+                    EXPECT_EQ(message.rfind(failure_prefix(failed) + scene.path + ": ", 0), 0u)
                         << what << ": " << message;
                     EXPECT_NE(message.find(std::strerror(errno_value)), std::string::npos) << what << ": " << message;
                     EXPECT_TRUE(scene.holds_old()) << what;
