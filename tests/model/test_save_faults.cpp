@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -635,4 +636,388 @@ TEST(save_faults, second_save_during_a_save_is_refused_and_the_first_one_stands)
     second.save_to_file(scene.path);
     EXPECT_EQ(read_bytes(scene.path), second.save_to_string());
     EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+}
+
+// What a save reports that is no failure: a folder that cannot be synced has nothing to
+// sync, and a call interrupted by a signal is made again.
+TEST(save_faults, interrupted_calls_and_a_folder_without_sync_are_no_failure)
+{
+    struct passing_case {
+        const char* what;
+        const char* call;
+        bool of_folder;  // a call on the folder rather than on a file in it
+        int reason;
+        bool in_place;
+    };
+    const passing_case cases[] = {
+        {"folder that cannot be synced", "fsync", true, EINVAL, false},
+        {"write interrupted", "write", false, EINTR, false},
+        {"write in place interrupted", "pwrite", false, EINTR, true},
+    };
+    for (const auto& c : cases) {
+        save_scene scene(setups[0]);
+        const std::string folder = scene.folder.path();
+        xml_document document;
+        make_document(document, "new");
+        shim_state state;
+        bool failed_once = false;
+        state.fails_with = [&](const call& made) {
+            if (c.in_place && made.name == "open" && made.path == scene.temp && (made.flags & O_CREAT))
+                return EACCES;  // a folder that takes no new file
+            if (made.name == c.call && (made.path == folder) == c.of_folder && !failed_once) {
+                failed_once = true;
+                return c.reason;
+            }
+            return 0;
+        };
+        std::string message;
+        {
+            shimmed in_place(state);
+            message = error_of([&] { document.save_to_file(scene.path); });
+        }
+        EXPECT_TRUE(failed_once) << c.what;
+        EXPECT_EQ(message, "(no error)") << c.what;
+        EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << c.what;
+        EXPECT_EQ(sorted_entries(scene.folder), scene.names_with_new()) << c.what;
+    }
+}
+
+// Between the create and the lock, another save may put the temporary file in place
+// and free its name: the file this save then holds has no name to be renamed from, and
+// the save starts again with a temporary file of its own.
+TEST(save_faults, temporary_file_gone_from_its_name_before_the_lock_is_not_used)
+{
+    save_scene scene(setups[0]);
+    const std::string aside = scene.folder.file("aside.kva");
+    xml_document document;
+    make_document(document, "new");
+    shim_state state;
+    bool moved = false;
+    state.before = [&](const call& made) {
+        if (made.name == "flock" && made.path == scene.temp && !moved) {
+            moved = true;
+            ASSERT_EQ(rename(scene.temp.c_str(), aside.c_str()), 0);
+        }
+    };
+    std::string message;
+    {
+        shimmed in_place(state);
+        message = error_of([&] { document.save_to_file(scene.path); });
+    }
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
+    EXPECT_EQ(read_bytes(aside), "");
+    EXPECT_EQ(sorted_entries(scene.folder), (std::vector<std::string>{"aside.kva", "project.kva"}));
+}
+
+// On a file system without flock the exclusive create alone keeps saves apart; a
+// leftover there cannot be told from a save running now, so it is named for the user
+// to remove and left as it is.
+TEST(save_faults, without_locks_the_save_goes_on_and_names_a_leftover)
+{
+    for (const int reason : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        for (const bool leftover : {false, true}) {
+            save_scene scene(setups[0]);
+            if (leftover)
+                write_bytes(scene.temp, "half a proj");
+            xml_document document;
+            make_document(document, "new");
+            shim_state state;
+            state.fails_with = [&](const call& made) { return made.name == "flock" ? reason : 0; };
+            std::string message;
+            {
+                shimmed in_place(state);
+                message = error_of([&] { document.save_to_file(scene.path); });
+            }
+            const std::string what = std::string(std::strerror(reason)) + (leftover ? ", leftover" : "");
+            if (leftover) {
+                EXPECT_EQ(message, "Cannot create file " + scene.path + ": the temporary file " + scene.temp +
+                                       " of an earlier save is in the way, and without locks on this file system "
+                                       "nothing tells whether a save is still writing it; remove it if no program "
+                                       "is saving this file")
+                    << what;
+                EXPECT_EQ(read_bytes(scene.path), old_content) << what;
+                EXPECT_EQ(read_bytes(scene.temp), "half a proj") << what;
+            } else {
+                EXPECT_EQ(message, "(no error)") << what;
+                EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
+                EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"}) << what;
+            }
+        }
+    }
+}
+
+namespace {
+
+// How the folder refuses the rename's way of saving: it takes no new file, or it
+// takes one but will not let it replace the old (a sticky folder).
+enum class refusal { create, rename };
+
+// A shim state that has the folder refuse as given.
+void refuse(shim_state& state, const save_scene& scene, refusal how)
+{
+    state.fails_with = [&scene, how](const call& made) {
+        if (how == refusal::create && made.name == "open" && made.path == scene.temp && (made.flags & O_CREAT))
+            return EACCES;
+        if (how == refusal::rename && made.name == "rename")
+            return EPERM;
+        return 0;
+    };
+}
+
+ino_t inode_of(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+// A file the user may write, in a folder that refuses the new file or its rename, is
+// written in place: the same file gets the new text (every name of it), nothing is
+// left beside it.
+TEST(save_faults, folder_refusing_the_rename_saves_the_file_in_place)
+{
+    for (const refusal how : {refusal::create, refusal::rename}) {
+        for (const auto& setup : {setups[0], setups[1]}) {
+            save_scene scene(setup);
+            const ino_t before = inode_of(scene.path);
+            xml_document document;
+            make_document(document, "new");
+            shim_state state;
+            refuse(state, scene, how);
+            std::string message;
+            {
+                shimmed in_place(state);
+                message = error_of([&] { document.save_to_file(scene.path); });
+            }
+            const std::string what = std::string(setup.what) + (how == refusal::create ? ", create" : ", rename");
+            EXPECT_EQ(message, "(no error)") << what;
+            EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
+            EXPECT_EQ(inode_of(scene.path), before) << what;
+            if (setup.hard_linked) {
+                EXPECT_EQ(read_bytes(scene.other), document.save_to_string()) << what;
+            }
+            EXPECT_EQ(sorted_entries(scene.folder), scene.names()) << what;
+            // Room is reserved before the first byte is written, and the file is cut to
+            // the new length and flushed after the last.
+            const int reserved = index_of(state.log, "fallocate", scene.path);
+            const int first = index_of(state.log, "pwrite", scene.path);
+            const int cut = index_of(state.log, "ftruncate", scene.path);
+            const int synced = index_of(state.log, "fsync", scene.path);
+            EXPECT_TRUE(0 <= reserved && reserved < first && first < cut && cut < synced) << what;
+
+            // A shorter text leaves nothing of the longer one.
+            xml_document shorter;
+            make_project(shorter, "short");
+            {
+                shimmed in_place(state);
+                message = error_of([&] { shorter.save_to_file(scene.path); });
+            }
+            EXPECT_EQ(message, "(no error)") << what;
+            EXPECT_EQ(read_bytes(scene.path), shorter.save_to_string()) << what;
+        }
+    }
+}
+
+// Each call of a save in place fails in turn. Up to the reservation the file keeps its
+// old text; once its bytes change, the message says the file may be torn.
+TEST(save_faults, each_call_of_a_save_in_place_failing_in_turn)
+{
+    const std::string in_place_note =
+        "; the file, which its folder lets be saved only in place, may now hold part of the new text";
+    std::vector<call> clean;
+    {
+        save_scene scene(setups[0]);
+        xml_document document;
+        make_document(document, "new");
+        shim_state state;
+        refuse(state, scene, refusal::create);
+        shimmed in_place(state);
+        document.save_to_file(scene.path);
+        clean = state.log;
+    }
+    // The folder is opened, the temporary file refused; the save in place follows.
+    ASSERT_GT(clean.size(), 2u);
+    ASSERT_EQ(clean[1].name, "open");
+    ASSERT_NE(clean[1].flags & O_CREAT, 0);
+    for (int errno_value : {EIO, ENOSPC}) {
+        for (std::size_t at = 2; at < clean.size(); ++at) {
+            save_scene scene(setups[0]);
+            xml_document document;
+            make_document(document, "new");
+            const int descriptors = open_descriptors();
+            shim_state state;
+            refuse(state, scene, refusal::create);
+            state.fail_at = static_cast<int>(at);
+            state.fail_errno = errno_value;
+            std::string message;
+            {
+                shimmed in_place(state);
+                message = error_of([&] { document.save_to_file(scene.path); });
+            }
+            ASSERT_GT(state.log.size(), at);
+            const call& failed = state.log[at];
+            const std::string what = describe(failed) + " failing with " + std::strerror(errno_value);
+            const std::string reason = std::strerror(errno_value);
+            EXPECT_EQ(open_descriptors(), descriptors) << what;
+            EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"}) << what;
+            const auto first_write = std::find_if(clean.begin(), clean.end(),
+                                                  [](const call& c) { return c.name == "pwrite"; }) -
+                                     clean.begin();
+            if (failed.name == "close") {
+                EXPECT_EQ(message, "(no error)") << what;
+                EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
+            } else if (static_cast<int>(at) < first_write) {
+                EXPECT_EQ(message, failure_prefix(failed) + scene.path + ": " + reason) << what;
+                EXPECT_EQ(read_bytes(scene.path), old_content) << what;
+                EXPECT_EQ(document.file_name(), "") << what;
+            } else {
+                EXPECT_EQ(message, "Cannot write file " + scene.path + ": " + reason + in_place_note) << what;
+                EXPECT_EQ(document.file_name(), "") << what;
+            }
+        }
+    }
+}
+
+// Where the file system has no fallocate, the bytes beyond the old end are written
+// first; when they do not fit, the file is cut back to its old text.
+TEST(save_faults, save_in_place_without_fallocate_reserves_by_writing_the_growth_first)
+{
+    for (const bool disk_full : {false, true}) {
+        save_scene scene(setups[0]);
+        xml_document document;
+        make_document(document, "new");
+        const std::string bytes = document.save_to_string();
+        shim_state state;
+        int growth_writes = 0;
+        state.fails_with = [&](const call& made) {
+            if (made.name == "open" && made.path == scene.temp && (made.flags & O_CREAT))
+                return EACCES;
+            if (made.name == "fallocate")
+                return EOPNOTSUPP;
+            if (made.name == "pwrite" && disk_full && ++growth_writes == 2)
+                return ENOSPC;
+            return 0;
+        };
+        state.longest_write = 1000;
+        std::string message;
+        {
+            shimmed in_place(state);
+            message = error_of([&] { document.save_to_file(scene.path); });
+        }
+        if (disk_full) {
+            EXPECT_EQ(message, "Cannot write file " + scene.path + ": No space left on device");
+            EXPECT_EQ(read_bytes(scene.path), old_content);
+        } else {
+            EXPECT_EQ(message, "(no error)");
+            EXPECT_EQ(read_bytes(scene.path), bytes);
+        }
+        EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+    }
+}
+
+namespace {
+
+// Gives path the attribute user.note; false where the file system takes no user
+// attributes.
+bool note_on(const std::string& path, const std::string& note)
+{
+    return setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) == 0;
+}
+
+std::string attribute_of(const std::string& path, const char* name)
+{
+    std::string value(256, '\0');
+    const ssize_t n = getxattr(path.c_str(), name, value.data(), value.size());
+    return n < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(n));
+}
+
+} // namespace
+
+// Each call that copies the extended attributes fails in turn: the save fails, the
+// file keeps its old text, and the message names the attribute.
+TEST(save_faults, each_attribute_call_failing_in_turn_leaves_the_old_text)
+{
+    std::vector<call> clean;
+    {
+        save_scene scene(setups[0]);
+        if (!note_on(scene.path, "kept"))
+            GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+        xml_document document;
+        make_document(document, "new");
+        clean = recorded_save(document, scene.path);
+        EXPECT_EQ(attribute_of(scene.path, "user.note"), "kept");
+    }
+    const std::map<std::string, std::string> messages{
+        {"flistxattr", "its extended attributes cannot be read: "},
+        {"fgetxattr", "its extended attribute user.note cannot be read: "},
+        {"fsetxattr", "its extended attribute user.note cannot be copied: "},
+        {"fremovexattr", "the ACL its folder gives a new file cannot be taken off: "},
+    };
+    int tried = 0;
+    for (std::size_t at = 0; at < clean.size(); ++at) {
+        const auto expected = messages.find(clean[at].name);
+        if (expected == messages.end())
+            continue;
+        ++tried;
+        save_scene scene(setups[0]);
+        ASSERT_TRUE(note_on(scene.path, "kept"));
+        xml_document document;
+        make_document(document, "new");
+        shim_state state;
+        state.fail_at = static_cast<int>(at);
+        std::string message;
+        {
+            shimmed in_place(state);
+            message = error_of([&] { document.save_to_file(scene.path); });
+        }
+        EXPECT_EQ(message, "Cannot write file " + scene.path + ": " + expected->second + "Input/output error")
+            << clean[at].name;
+        EXPECT_EQ(read_bytes(scene.path), old_content) << clean[at].name;
+        EXPECT_EQ(attribute_of(scene.path, "user.note"), "kept") << clean[at].name;
+        EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"}) << clean[at].name;
+    }
+    // Both sizes and values read, the value set, the folder's ACL taken off.
+    EXPECT_EQ(tried, 6);
+}
+
+// An attribute of the security or trusted kind that the user may not set is left out;
+// any other that cannot be set fails the save.
+TEST(save_faults, attribute_the_user_may_not_set_is_left_out_only_when_restricted)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file a trusted attribute";
+    struct restricted_case {
+        const char* refused;  // the attribute whose set is refused with EPERM
+        bool saves;
+    };
+    for (const auto& c : {restricted_case{"trusted.note", true}, restricted_case{"user.note", false}}) {
+        save_scene scene(setups[0]);
+        if (!note_on(scene.path, "kept"))
+            GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+        ASSERT_EQ(setxattr(scene.path.c_str(), "trusted.note", "t", 1, 0), 0);
+        xml_document document;
+        make_document(document, "new");
+        shim_state state;
+        state.fails_with = [&](const call& made) {
+            return made.name == "fsetxattr" && made.attribute == c.refused ? EPERM : 0;
+        };
+        std::string message;
+        {
+            shimmed in_place(state);
+            message = error_of([&] { document.save_to_file(scene.path); });
+        }
+        if (c.saves) {
+            EXPECT_EQ(message, "(no error)");
+            EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
+            EXPECT_EQ(attribute_of(scene.path, "user.note"), "kept");
+            EXPECT_EQ(attribute_of(scene.path, "trusted.note"), "(none)");
+        } else {
+            EXPECT_EQ(message, "Cannot write file " + scene.path +
+                                   ": its extended attribute user.note cannot be copied: Operation not permitted");
+            EXPECT_EQ(read_bytes(scene.path), old_content);
+        }
+    }
 }
