@@ -400,3 +400,27 @@ TEST(save_shared_folders, longest_paths_save_and_load)
         EXPECT_EQ(loaded.save_to_string(), document.save_to_string()) << length;
     }
 }
+
+// A new file gets the mode every new file gets there: the umask's, or the folder's
+// default ACL.
+TEST(save_shared_folders, new_file_gets_the_mode_of_any_new_file)
+{
+    temp_folder folder;
+    xml_document document;
+    make_project(document, "new");
+    const mode_t previous = umask(027);
+    const std::string path = folder.file("project.kva");
+    const std::string message = error_of([&] { document.save_to_file(path); });
+    umask(previous);
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_EQ(stat_of(path).st_mode & 07777, 0640u);
+
+    const std::string acl = default_acl_reading_for_nobody();
+    if (setxattr(folder.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system takes no ACLs: " << std::strerror(errno);
+    const std::string shared = folder.file("shared.kva");
+    document.save_to_file(shared);
+    // The default ACL's entries, masked by rw- for the group class: 0664.
+    EXPECT_EQ(stat_of(shared).st_mode & 07777, 0664u);
+    EXPECT_NE(attribute_of(shared, "system.posix_acl_access"), "(none)");
+}
