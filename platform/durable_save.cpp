@@ -491,6 +491,11 @@ void save_durably(const std::string& path, const std::string& bytes)
         file.reset();
         throw platform_error(what + path + ": " + why);
     };
+    // The text first: a write by a user other than root clears the set-user and
+    // set-group bits and drops a file capability.
+    const int unwritten = write_all(file.get(), bytes.data(), bytes.size(), 0, false);
+    if (unwritten != 0)
+        fail("Cannot write file ", errno_text(unwritten));
     if (exists) {
         // The file keeps its owner and group where the system lets the saving user give
         // them: root keeps both, a member of the file's group keeps the group.
@@ -517,9 +522,6 @@ void save_durably(const std::string& path, const std::string& bytes)
             fail("Cannot write file ", errno_text(reason));
         }
     }
-    const int unwritten = write_all(file.get(), bytes.data(), bytes.size(), 0, false);
-    if (unwritten != 0)
-        fail("Cannot write file ", errno_text(unwritten));
     if (calls.fsync(file.get()) != 0) {
         const int reason = errno;
         fail("Cannot write file ", errno_text(reason));
