@@ -424,3 +424,33 @@ TEST(save_shared_folders, new_file_gets_the_mode_of_any_new_file)
     EXPECT_EQ(stat_of(shared).st_mode & 07777, 0664u);
     EXPECT_NE(attribute_of(shared, "system.posix_acl_access"), "(none)");
 }
+
+// A file capability (security.capability) stays when root saves the file, given after
+// the owner, whose change drops it; a user who may not set one saves the file without.
+TEST(save_shared_folders, file_capability_is_kept_by_root_and_left_out_by_a_user)
+{
+    if (!as_root())
+        GTEST_SKIP() << "needs root to give a file a capability";
+    temp_folder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    const std::string path = folder.file("project.kva");
+    write_bytes(path, old_content);
+    ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+    // Revision 2, the capability to bind low ports permitted.
+    const std::uint32_t capability[5] = {0x02000000, 1u << 10, 0, 0, 0};
+    const std::string bytes(reinterpret_cast<const char*>(capability), sizeof capability);
+    if (setxattr(path.c_str(), "security.capability", bytes.data(), bytes.size(), 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system takes no file capabilities: " << std::strerror(errno);
+
+    xml_document document;
+    make_document(document, "new");
+    document.save_to_file(path);
+    EXPECT_EQ(attribute_of(path, "security.capability"), bytes);
+    EXPECT_EQ(stat_of(path).st_uid, nobody);
+
+    xml_document next;
+    make_document(next, "next");
+    EXPECT_EQ(in_child(true, [&] { next.save_to_file(path); }), "(no error)");
+    EXPECT_EQ(read_bytes(path), next.save_to_string());
+    EXPECT_EQ(attribute_of(path, "security.capability"), "(none)");
+}
