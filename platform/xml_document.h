@@ -104,8 +104,9 @@ public:
     // The same for bytes in memory; name stands for the file in error messages.
     void load_from_memory(const std::string& bytes, const std::string& name);
     // Writes the document: two-blank indentation, CR LF line breaks, by save_durably
-    // (durable_save.h): the file is replaced only by a complete new one; on failure the
-    // old file stays whole. Throws save_not_durable when the file holds the new text
+    // (durable_save.h): the file is replaced only by a complete new one, or written in
+    // place where its folder allows nothing else; on failure the old file stays whole
+    // (a save in place says when it may not). Throws save_not_durable when the file holds the new text
     // but its folder could not be flushed; the document then names the file.
     void save_to_file(const std::string& path) const;
     // The bytes save_to_file writes.

@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -34,9 +35,10 @@ namespace {
 const std::string old_content = "<project>old, whole</project>\r\n";
 
 struct call {
-    std::string name;  // "open", "write", "fsync", ...
+    std::string name;  // "open" (also of openat), "write", "fsync", ...
     std::string path;  // the file it works on (for a rename, the one renamed)
     int flags = 0;     // of an open
+    std::string attribute;  // of a call on an extended attribute
 };
 
 // What the shim records and does. One at a time: the tests run one after another.
@@ -50,20 +52,33 @@ struct shim_state {
     std::size_t longest_write = 0;  // when not 0, each write writes at most this much
     bool write_nothing = false;  // a write that writes nothing and reports no error
     std::function<void()> on_first_write;
+    // Run before each call is made; a call for which fails_with gives an errno fails
+    // with it (every time, not only at fail_at).
+    std::function<void(const call&)> before;
+    std::function<int(const call&)> fails_with;
 };
 
 shim_state* shim = nullptr;
 
 // Records a call; true when it is to fail (errno set).
-bool enter(const std::string& name, const std::string& path, int flags = 0)
+bool enter(const std::string& name, const std::string& path, int flags = 0, const std::string& attribute = "")
 {
     const int index = static_cast<int>(shim->log.size());
-    shim->log.push_back({name, path, flags});
+    shim->log.push_back({name, path, flags, attribute});
+    const call made = shim->log.back();
     if (index == shim->kill_at && !shim->kill_after)
         kill(getpid(), SIGKILL);
+    if (shim->before)
+        shim->before(made);
     if (index == shim->fail_at) {
         errno = shim->fail_errno;
         return true;
+    }
+    if (shim->fails_with) {
+        if (const int reason = shim->fails_with(made); reason != 0) {
+            errno = reason;
+            return true;
+        }
     }
     return false;
 }
@@ -93,6 +108,18 @@ int shim_open(const char* path, int flags, mode_t mode)
     return fd;
 }
 
+int shim_openat(int folder, const char* name, int flags, mode_t mode)
+{
+    const std::string path = file_of(folder) + "/" + name;
+    if (enter("open", path, flags))
+        return -1;
+    const int fd = real().openat(folder, name, flags, mode);
+    if (fd >= 0)
+        shim->open_files[fd] = path;
+    leave();
+    return fd;
+}
+
 ssize_t shim_write(int fd, const void* data, size_t size)
 {
     if (shim->on_first_write) {
@@ -109,13 +136,25 @@ ssize_t shim_write(int fd, const void* data, size_t size)
     return n;
 }
 
+ssize_t shim_pwrite(int fd, const void* data, size_t size, off_t offset)
+{
+    if (enter("pwrite", file_of(fd)))
+        return -1;
+    if (shim->write_nothing)
+        return 0;
+    const ssize_t n =
+        real().pwrite(fd, data, shim->longest_write ? std::min(size, shim->longest_write) : size, offset);
+    leave();
+    return n;
+}
+
 // A call on a descriptor: recorded, failed or made.
 template <class Call>
-int on_descriptor(const char* name, int fd, Call make)
+auto on_descriptor(const char* name, int fd, Call make, const std::string& attribute = "") -> decltype(make())
 {
-    if (enter(name, file_of(fd)))
+    if (enter(name, file_of(fd), 0, attribute))
         return -1;
-    const int r = make();
+    const auto r = make();
     leave();
     return r;
 }
@@ -126,6 +165,30 @@ int shim_fchmod(int fd, mode_t mode) { return on_descriptor("fchmod", fd, [&] { 
 int shim_fchown(int fd, uid_t owner, gid_t group)
 {
     return on_descriptor("fchown", fd, [&] { return real().fchown(fd, owner, group); });
+}
+int shim_fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    return on_descriptor("fallocate", fd, [&] { return real().fallocate(fd, mode, offset, length); });
+}
+int shim_ftruncate(int fd, off_t length)
+{
+    return on_descriptor("ftruncate", fd, [&] { return real().ftruncate(fd, length); });
+}
+ssize_t shim_flistxattr(int fd, char* list, size_t size)
+{
+    return on_descriptor("flistxattr", fd, [&] { return real().flistxattr(fd, list, size); });
+}
+ssize_t shim_fgetxattr(int fd, const char* name, void* value, size_t size)
+{
+    return on_descriptor("fgetxattr", fd, [&] { return real().fgetxattr(fd, name, value, size); }, name);
+}
+int shim_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    return on_descriptor("fsetxattr", fd, [&] { return real().fsetxattr(fd, name, value, size, flags); }, name);
+}
+int shim_fremovexattr(int fd, const char* name)
+{
+    return on_descriptor("fremovexattr", fd, [&] { return real().fremovexattr(fd, name); }, name);
 }
 
 int shim_close(int fd)
@@ -139,20 +202,20 @@ int shim_close(int fd)
     return fails ? -1 : r;
 }
 
-int shim_rename(const char* from, const char* to)
+int shim_renameat(int from_folder, const char* from, int to_folder, const char* to)
 {
-    if (enter("rename", from))
+    if (enter("rename", file_of(from_folder) + "/" + from))
         return -1;
-    const int r = real().rename(from, to);
+    const int r = real().renameat(from_folder, from, to_folder, to);
     leave();
     return r;
 }
 
-int shim_unlink(const char* path)
+int shim_unlinkat(int folder, const char* name, int flags)
 {
-    if (enter("unlink", path))
+    if (enter("unlink", file_of(folder) + "/" + name))
         return -1;
-    const int r = real().unlink(path);
+    const int r = real().unlinkat(folder, name, flags);
     leave();
     return r;
 }
@@ -163,8 +226,11 @@ public:
     explicit shimmed(shim_state& state)
     {
         shim = &state;
-        current_save_calls() = save_calls{shim_open,  shim_write,  shim_fsync,  shim_close,  shim_rename,
-                                          shim_unlink, shim_flock, shim_fchmod, shim_fchown};
+        current_save_calls() =
+            save_calls{shim_open,      shim_openat,    shim_write,      shim_pwrite,     shim_fsync,
+                       shim_close,     shim_renameat,  shim_unlinkat,   shim_flock,      shim_fchmod,
+                       shim_fchown,    shim_fallocate, shim_ftruncate,  shim_flistxattr, shim_fgetxattr,
+                       shim_fsetxattr, shim_fremovexattr};
     }
     ~shimmed()
     {
@@ -294,6 +360,17 @@ int last_index_of(const std::vector<call>& log, const std::string& name, const s
 
 std::string describe(const call& c) { return c.name + " " + c.path; }
 
+// The start of the message of a save that fails at c: a file that cannot be made or
+// put in place cannot be created, one whose text or attributes cannot be given to it
+// cannot be written.
+std::string failure_prefix(const call& c)
+{
+    static const std::vector<std::string> writing{"write",     "pwrite",    "fsync",     "fchmod",      "fallocate",
+                                                  "ftruncate", "flistxattr", "fgetxattr", "fsetxattr", "fremovexattr"};
+    const bool writes = std::find(writing.begin(), writing.end(), c.name) != writing.end();
+    return writes ? "Cannot write file " : "Cannot create file ";
+}
+
 } // namespace
 
 TEST(save_faults, calls_run_in_order_on_a_new_exclusive_temporary_file)
@@ -306,10 +383,14 @@ TEST(save_faults, calls_run_in_order_on_a_new_exclusive_temporary_file)
         const std::string folder = scene.folder.path();
         ASSERT_FALSE(log.empty());
 
-        // The temporary file is made anew, never opened through a link.
-        EXPECT_EQ(describe(log.front()), "open " + scene.temp) << setup.what;
+        // The folder is opened first, and the calls on its files are made relative to
+        // it. The temporary file is made anew, never opened through a link.
+        EXPECT_EQ(describe(log.front()), "open " + folder) << setup.what;
+        EXPECT_NE(log.front().flags & O_DIRECTORY, 0) << setup.what;
+        const int made = index_of(log, "open", scene.temp);
+        ASSERT_EQ(made, 1) << setup.what;
         const int wanted = O_CREAT | O_EXCL | O_NOFOLLOW;
-        EXPECT_EQ(log.front().flags & wanted, wanted) << setup.what;
+        EXPECT_EQ(log[made].flags & wanted, wanted) << setup.what;
 
         const int locked = index_of(log, "flock", scene.temp);
         const int first_write = index_of(log, "write", scene.temp);
@@ -321,8 +402,13 @@ TEST(save_faults, calls_run_in_order_on_a_new_exclusive_temporary_file)
         EXPECT_TRUE(first_write >= 0 && last_write < synced) << setup.what;
         EXPECT_TRUE(synced < renamed) << setup.what;
         EXPECT_TRUE(renamed < folder_synced) << setup.what;
-        // The saved file itself is never opened: the old text stays whole until the rename.
-        EXPECT_EQ(index_of(log, "open", scene.path), -1) << setup.what;
+        // The saved file itself is opened for reading its attributes only: the old text
+        // stays whole until the rename.
+        for (const call& c : log) {
+            if (c.name == "open" && c.path == scene.path) {
+                EXPECT_EQ(c.flags & O_ACCMODE, O_RDONLY) << setup.what;
+            }
+        }
         EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << setup.what;
         EXPECT_EQ(sorted_entries(scene.folder), scene.names_with_new()) << setup.what;
         scene.check_other_name();
@@ -367,9 +453,10 @@ TEST(save_faults, each_call_failing_in_turn_leaves_a_whole_version)
                 const bool after_rename = renamed >= 0 && static_cast<int>(at) > renamed;
                 EXPECT_EQ(open_descriptors(), descriptors) << what;
 
-                if (failed.name == "fchown" || (after_rename && failed.name == "close")) {
+                if (failed.name == "fchown" || (failed.name == "close" && (after_rename || failed.path == scene.path))) {
                     // Keeping the owner is done where the system allows it; a close after
-                    // the flushed rename changes nothing of the file.
+                    // the flushed rename, or of the old file read for its attributes,
+                    // changes nothing of the file.
                     EXPECT_EQ(message, "(no error)") << what;
                     EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
                 } else if (after_rename) {
@@ -384,8 +471,7 @@ TEST(save_faults, each_call_failing_in_turn_leaves_a_whole_version)
                     EXPECT_EQ(document.file_name(), scene.path) << what;
                 } else {
                     EXPECT_FALSE(not_durable) << what;
-                    EXPECT_TRUE(message.rfind("Cannot write file " + scene.path + ": ", 0) == 0 ||
-                                message.rfind("Cannot create file " + scene.path + ": ", 0) == 0)
+                    EXPECT_EQ(message.rfind(failure_prefix(failed) + scene.path + ": ", 0), 0u)
                         << what << ": " << message;
                     EXPECT_NE(message.find(std::strerror(errno_value)), std::string::npos) << what << ": " << message;
                     EXPECT_TRUE(scene.holds_old()) << what;
@@ -550,4 +636,388 @@ TEST(save_faults, second_save_during_a_save_is_refused_and_the_first_one_stands)
     second.save_to_file(scene.path);
     EXPECT_EQ(read_bytes(scene.path), second.save_to_string());
     EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+}
+
+// What a save reports that is no failure: a folder that cannot be synced has nothing to
+// sync, and a call interrupted by a signal is made again.
+TEST(save_faults, interrupted_calls_and_a_folder_without_sync_are_no_failure)
+{
+    struct passing_case {
+        const char* what;
+        const char* call;
+        bool of_folder;  // a call on the folder rather than on a file in it
+        int reason;
+        bool in_place;
+    };
+    const passing_case cases[] = {
+        {"folder that cannot be synced", "fsync", true, EINVAL, false},
+        {"write interrupted", "write", false, EINTR, false},
+        {"write in place interrupted", "pwrite", false, EINTR, true},
+    };
+    for (const auto& c : cases) {
+        save_scene scene(setups[0]);
+        const std::string folder = scene.folder.path();
+        xml_document document;
+        make_document(document, "new");
+        shim_state state;
+        bool failed_once = false;
+        state.fails_with = [&](const call& made) {
+            if (c.in_place && made.name == "open" && made.path == scene.temp && (made.flags & O_CREAT))
+                return EACCES;  // a folder that takes no new file
+            if (made.name == c.call && (made.path == folder) == c.of_folder && !failed_once) {
+                failed_once = true;
+                return c.reason;
+            }
+            return 0;
+        };
+        std::string message;
+        {
+            shimmed in_place(state);
+            message = error_of([&] { document.save_to_file(scene.path); });
+        }
+        EXPECT_TRUE(failed_once) << c.what;
+        EXPECT_EQ(message, "(no error)") << c.what;
+        EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << c.what;
+        EXPECT_EQ(sorted_entries(scene.folder), scene.names_with_new()) << c.what;
+    }
+}
+
+// Between the create and the lock, another save may put the temporary file in place
+// and free its name: the file this save then holds has no name to be renamed from, and
+// the save starts again with a temporary file of its own.
+TEST(save_faults, temporary_file_gone_from_its_name_before_the_lock_is_not_used)
+{
+    save_scene scene(setups[0]);
+    const std::string aside = scene.folder.file("aside.kva");
+    xml_document document;
+    make_document(document, "new");
+    shim_state state;
+    bool moved = false;
+    state.before = [&](const call& made) {
+        if (made.name == "flock" && made.path == scene.temp && !moved) {
+            moved = true;
+            ASSERT_EQ(rename(scene.temp.c_str(), aside.c_str()), 0);
+        }
+    };
+    std::string message;
+    {
+        shimmed in_place(state);
+        message = error_of([&] { document.save_to_file(scene.path); });
+    }
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
+    EXPECT_EQ(read_bytes(aside), "");
+    EXPECT_EQ(sorted_entries(scene.folder), (std::vector<std::string>{"aside.kva", "project.kva"}));
+}
+
+// On a file system without flock the exclusive create alone keeps saves apart; a
+// leftover there cannot be told from a save running now, so it is named for the user
+// to remove and left as it is.
+TEST(save_faults, without_locks_the_save_goes_on_and_names_a_leftover)
+{
+    for (const int reason : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        for (const bool leftover : {false, true}) {
+            save_scene scene(setups[0]);
+            if (leftover)
+                write_bytes(scene.temp, "half a proj");
+            xml_document document;
+            make_document(document, "new");
+            shim_state state;
+            state.fails_with = [&](const call& made) { return made.name == "flock" ? reason : 0; };
+            std::string message;
+            {
+                shimmed in_place(state);
+                message = error_of([&] { document.save_to_file(scene.path); });
+            }
+            const std::string what = std::string(std::strerror(reason)) + (leftover ? ", leftover" : "");
+            if (leftover) {
+                EXPECT_EQ(message, "Cannot create file " + scene.path + ": the temporary file " + scene.temp +
+                                       " of an earlier save is in the way, and without locks on this file system "
+                                       "nothing tells whether a save is still writing it; remove it if no program "
+                                       "is saving this file")
+                    << what;
+                EXPECT_EQ(read_bytes(scene.path), old_content) << what;
+                EXPECT_EQ(read_bytes(scene.temp), "half a proj") << what;
+            } else {
+                EXPECT_EQ(message, "(no error)") << what;
+                EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
+                EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"}) << what;
+            }
+        }
+    }
+}
+
+namespace {
+
+// How the folder refuses the rename's way of saving: it takes no new file, or it
+// takes one but will not let it replace the old (a sticky folder).
+enum class refusal { create, rename };
+
+// A shim state that has the folder refuse as given.
+void refuse(shim_state& state, const save_scene& scene, refusal how)
+{
+    state.fails_with = [&scene, how](const call& made) {
+        if (how == refusal::create && made.name == "open" && made.path == scene.temp && (made.flags & O_CREAT))
+            return EACCES;
+        if (how == refusal::rename && made.name == "rename")
+            return EPERM;
+        return 0;
+    };
+}
+
+ino_t inode_of(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+// A file the user may write, in a folder that refuses the new file or its rename, is
+// written in place: the same file gets the new text (every name of it), nothing is
+// left beside it.
+TEST(save_faults, folder_refusing_the_rename_saves_the_file_in_place)
+{
+    for (const refusal how : {refusal::create, refusal::rename}) {
+        for (const auto& setup : {setups[0], setups[1]}) {
+            save_scene scene(setup);
+            const ino_t before = inode_of(scene.path);
+            xml_document document;
+            make_document(document, "new");
+            shim_state state;
+            refuse(state, scene, how);
+            std::string message;
+            {
+                shimmed in_place(state);
+                message = error_of([&] { document.save_to_file(scene.path); });
+            }
+            const std::string what = std::string(setup.what) + (how == refusal::create ? ", create" : ", rename");
+            EXPECT_EQ(message, "(no error)") << what;
+            EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
+            EXPECT_EQ(inode_of(scene.path), before) << what;
+            if (setup.hard_linked) {
+                EXPECT_EQ(read_bytes(scene.other), document.save_to_string()) << what;
+            }
+            EXPECT_EQ(sorted_entries(scene.folder), scene.names()) << what;
+            // Room is reserved before the first byte is written, and the file is cut to
+            // the new length and flushed after the last.
+            const int reserved = index_of(state.log, "fallocate", scene.path);
+            const int first = index_of(state.log, "pwrite", scene.path);
+            const int cut = index_of(state.log, "ftruncate", scene.path);
+            const int synced = index_of(state.log, "fsync", scene.path);
+            EXPECT_TRUE(0 <= reserved && reserved < first && first < cut && cut < synced) << what;
+
+            // A shorter text leaves nothing of the longer one.
+            xml_document shorter;
+            make_project(shorter, "short");
+            {
+                shimmed in_place(state);
+                message = error_of([&] { shorter.save_to_file(scene.path); });
+            }
+            EXPECT_EQ(message, "(no error)") << what;
+            EXPECT_EQ(read_bytes(scene.path), shorter.save_to_string()) << what;
+        }
+    }
+}
+
+// Each call of a save in place fails in turn. Up to the reservation the file keeps its
+// old text; once its bytes change, the message says the file may be torn.
+TEST(save_faults, each_call_of_a_save_in_place_failing_in_turn)
+{
+    const std::string in_place_note =
+        "; the file, which its folder lets be saved only in place, may now hold part of the new text";
+    std::vector<call> clean;
+    {
+        save_scene scene(setups[0]);
+        xml_document document;
+        make_document(document, "new");
+        shim_state state;
+        refuse(state, scene, refusal::create);
+        shimmed in_place(state);
+        document.save_to_file(scene.path);
+        clean = state.log;
+    }
+    // The folder is opened, the temporary file refused; the save in place follows.
+    ASSERT_GT(clean.size(), 2u);
+    ASSERT_EQ(clean[1].name, "open");
+    ASSERT_NE(clean[1].flags & O_CREAT, 0);
+    for (int errno_value : {EIO, ENOSPC}) {
+        for (std::size_t at = 2; at < clean.size(); ++at) {
+            save_scene scene(setups[0]);
+            xml_document document;
+            make_document(document, "new");
+            const int descriptors = open_descriptors();
+            shim_state state;
+            refuse(state, scene, refusal::create);
+            state.fail_at = static_cast<int>(at);
+            state.fail_errno = errno_value;
+            std::string message;
+            {
+                shimmed in_place(state);
+                message = error_of([&] { document.save_to_file(scene.path); });
+            }
+            ASSERT_GT(state.log.size(), at);
+            const call& failed = state.log[at];
+            const std::string what = describe(failed) + " failing with " + std::strerror(errno_value);
+            const std::string reason = std::strerror(errno_value);
+            EXPECT_EQ(open_descriptors(), descriptors) << what;
+            EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"}) << what;
+            const auto first_write = std::find_if(clean.begin(), clean.end(),
+                                                  [](const call& c) { return c.name == "pwrite"; }) -
+                                     clean.begin();
+            if (failed.name == "close") {
+                EXPECT_EQ(message, "(no error)") << what;
+                EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
+            } else if (static_cast<int>(at) < first_write) {
+                EXPECT_EQ(message, failure_prefix(failed) + scene.path + ": " + reason) << what;
+                EXPECT_EQ(read_bytes(scene.path), old_content) << what;
+                EXPECT_EQ(document.file_name(), "") << what;
+            } else {
+                EXPECT_EQ(message, "Cannot write file " + scene.path + ": " + reason + in_place_note) << what;
+                EXPECT_EQ(document.file_name(), "") << what;
+            }
+        }
+    }
+}
+
+// Where the file system has no fallocate, the bytes beyond the old end are written
+// first; when they do not fit, the file is cut back to its old text.
+TEST(save_faults, save_in_place_without_fallocate_reserves_by_writing_the_growth_first)
+{
+    for (const bool disk_full : {false, true}) {
+        save_scene scene(setups[0]);
+        xml_document document;
+        make_document(document, "new");
+        const std::string bytes = document.save_to_string();
+        shim_state state;
+        int growth_writes = 0;
+        state.fails_with = [&](const call& made) {
+            if (made.name == "open" && made.path == scene.temp && (made.flags & O_CREAT))
+                return EACCES;
+            if (made.name == "fallocate")
+                return EOPNOTSUPP;
+            if (made.name == "pwrite" && disk_full && ++growth_writes == 2)
+                return ENOSPC;
+            return 0;
+        };
+        state.longest_write = 1000;
+        std::string message;
+        {
+            shimmed in_place(state);
+            message = error_of([&] { document.save_to_file(scene.path); });
+        }
+        if (disk_full) {
+            EXPECT_EQ(message, "Cannot write file " + scene.path + ": No space left on device");
+            EXPECT_EQ(read_bytes(scene.path), old_content);
+        } else {
+            EXPECT_EQ(message, "(no error)");
+            EXPECT_EQ(read_bytes(scene.path), bytes);
+        }
+        EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+    }
+}
+
+namespace {
+
+// Gives path the attribute user.note; false where the file system takes no user
+// attributes.
+bool note_on(const std::string& path, const std::string& note)
+{
+    return setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) == 0;
+}
+
+std::string attribute_of(const std::string& path, const char* name)
+{
+    std::string value(256, '\0');
+    const ssize_t n = getxattr(path.c_str(), name, value.data(), value.size());
+    return n < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(n));
+}
+
+} // namespace
+
+// Each call that copies the extended attributes fails in turn: the save fails, the
+// file keeps its old text, and the message names the attribute.
+TEST(save_faults, each_attribute_call_failing_in_turn_leaves_the_old_text)
+{
+    std::vector<call> clean;
+    {
+        save_scene scene(setups[0]);
+        if (!note_on(scene.path, "kept"))
+            GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+        xml_document document;
+        make_document(document, "new");
+        clean = recorded_save(document, scene.path);
+        EXPECT_EQ(attribute_of(scene.path, "user.note"), "kept");
+    }
+    const std::map<std::string, std::string> messages{
+        {"flistxattr", "its extended attributes cannot be read: "},
+        {"fgetxattr", "its extended attribute user.note cannot be read: "},
+        {"fsetxattr", "its extended attribute user.note cannot be copied: "},
+        {"fremovexattr", "the ACL its folder gives a new file cannot be taken off: "},
+    };
+    int tried = 0;
+    for (std::size_t at = 0; at < clean.size(); ++at) {
+        const auto expected = messages.find(clean[at].name);
+        if (expected == messages.end())
+            continue;
+        ++tried;
+        save_scene scene(setups[0]);
+        ASSERT_TRUE(note_on(scene.path, "kept"));
+        xml_document document;
+        make_document(document, "new");
+        shim_state state;
+        state.fail_at = static_cast<int>(at);
+        std::string message;
+        {
+            shimmed in_place(state);
+            message = error_of([&] { document.save_to_file(scene.path); });
+        }
+        EXPECT_EQ(message, "Cannot write file " + scene.path + ": " + expected->second + "Input/output error")
+            << clean[at].name;
+        EXPECT_EQ(read_bytes(scene.path), old_content) << clean[at].name;
+        EXPECT_EQ(attribute_of(scene.path, "user.note"), "kept") << clean[at].name;
+        EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"}) << clean[at].name;
+    }
+    // Both sizes and values read, the value set, the folder's ACL taken off.
+    EXPECT_EQ(tried, 6);
+}
+
+// An attribute of the security or trusted kind that the user may not set is left out;
+// any other that cannot be set fails the save.
+TEST(save_faults, attribute_the_user_may_not_set_is_left_out_only_when_restricted)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file a trusted attribute";
+    struct restricted_case {
+        const char* refused;  // the attribute whose set is refused with EPERM
+        bool saves;
+    };
+    for (const auto& c : {restricted_case{"trusted.note", true}, restricted_case{"user.note", false}}) {
+        save_scene scene(setups[0]);
+        if (!note_on(scene.path, "kept"))
+            GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+        ASSERT_EQ(setxattr(scene.path.c_str(), "trusted.note", "t", 1, 0), 0);
+        xml_document document;
+        make_document(document, "new");
+        shim_state state;
+        state.fails_with = [&](const call& made) {
+            return made.name == "fsetxattr" && made.attribute == c.refused ? EPERM : 0;
+        };
+        std::string message;
+        {
+            shimmed in_place(state);
+            message = error_of([&] { document.save_to_file(scene.path); });
+        }
+        if (c.saves) {
+            EXPECT_EQ(message, "(no error)");
+            EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
+            EXPECT_EQ(attribute_of(scene.path, "user.note"), "kept");
+            EXPECT_EQ(attribute_of(scene.path, "trusted.note"), "(none)");
+        } else {
+            EXPECT_EQ(message, "Cannot write file " + scene.path +
+                                   ": its extended attribute user.note cannot be copied: Operation not permitted");
+            EXPECT_EQ(read_bytes(scene.path), old_content);
+        }
+    }
 }
