@@ -24,6 +24,7 @@
 #include <QMessageLogContext>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -109,21 +110,6 @@ QByteArray platform_failure(const QString& platform, bool missing)
     std::_Exit(1);
 }
 
-void hold_start_up_message(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin")))
-        end_without_display();
-    if (type == QtFatalMsg && previous_handler) {
-        // Another fatal error: what came before it is shown first.
-        for (const held_message& m : held_messages)
-            previous_handler(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.text);
-        held_messages.clear();
-        previous_handler(type, context, text);
-        return;
-    }
-    held_messages.push_back({type, context.file, context.line, context.function, context.category, text});
-}
-
 // Once the application object is made: Qt's messages go their usual way again, those
 // held back first.
 void pass_on_start_up_messages()
@@ -132,6 +118,19 @@ void pass_on_start_up_messages()
     for (const held_message& m : held_messages)
         qt_message_output(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.text);
     held_messages.clear();
+}
+
+void hold_start_up_message(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin")))
+        end_without_display();
+    if (type == QtFatalMsg) {
+        // Another fatal error: what came before it is shown first, then it, as Qt
+        // shows it (which ends the program).
+        pass_on_start_up_messages();
+        qt_message_output(type, context, text);
+    }
+    held_messages.push_back({type, context.file, context.line, context.function, context.category, text});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QValidator>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -228,11 +229,41 @@ QString readable_part(const QString& text)
 
 namespace {
 
+// The box wraps a line where the text may be broken (at a blank, after a "/" or a
+// "-"). A longer run without such a place would make the box as wide as the screen,
+// or wider, and wrap every line anywhere: it gets an invisible place to break (a
+// zero-width space) every unbroken_length characters.
+constexpr qsizetype unbroken_length = 40;
+
+QString breakable(const QString& text)
+{
+    QString result;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = breaks.toNextBoundary();
+        if (end < 0)
+            end = text.size();
+        qsizetype at = start;
+        while (end - at > unbroken_length) {
+            qsizetype piece = unbroken_length;
+            if (text[at + piece].isLowSurrogate())
+                --piece;
+            result += QStringView(text).mid(at, piece);
+            result += QChar(0x200B);
+            at += piece;
+        }
+        result += QStringView(text).mid(at, end - at);
+        start = end;
+    }
+    return result;
+}
+
 void show_message_box(QMessageBox::Icon icon, const std::string& text, const std::string& caption)
 {
-    // Plain text: a message is never read as markup. The box wraps long lines (also
-    // within a path) and is never wider than the screen.
-    QMessageBox box(icon, q(caption), readable_part(q(text)), QMessageBox::Ok, QApplication::activeWindow());
+    // Plain text: a message is never read as markup.
+    QMessageBox box(icon, q(caption), breakable(readable_part(q(text))), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

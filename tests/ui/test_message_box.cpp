@@ -80,14 +80,15 @@ shown_box save_and_read_the_box()
     steps.on_modal<QMessageBox>([&](QMessageBox* box) {
         auto* label = box->findChild<QLabel*>("qt_msgbox_label");
         ASSERT_NE(label, nullptr);
-        shown.text = label->text();
+        // Without the invisible places to break that a long run of characters gets.
+        shown.text = label->text().remove(QChar(0x200B));
         shown.icon = box->icon();
         shown.frame = box->frameGeometry();
         shown.screen = box->screen()->availableGeometry();
         // The label gets the height its wrapped text needs, inside the box.
         if (label->isVisible() && label->height() >= label->heightForWidth(label->width()) &&
             box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size())))
-            shown.label_visible = label->text();
+            shown.label_visible = shown.text;
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     press(steps, Qt::Key_F2, Qt::NoModifier);
@@ -156,4 +157,41 @@ TEST_F(message_box, a_save_running_elsewhere_is_named_whole)
                                            ": another program is saving this file now (its temporary file " + temp +
                                            " is in use)",
                                        QMessageBox::Critical);
+}
+
+// A huge text from outside (a parser's message quoting a line of a megabyte, an
+// engine's report of thousands of lines) is shown in part, the box within the screen.
+TEST_F(message_box, a_huge_text_from_outside_keeps_the_box_within_the_screen)
+{
+    const std::string words = QString("word ").repeated(200000).toStdString();
+    const std::string line_of_report = std::string(299, 'r') + "\n";
+    std::string report;
+    for (int i = 0; i < 2000; ++i)
+        report += line_of_report;
+    const struct {
+        const char* name;
+        std::string text;
+        bool in_part;  // with the line saying that the rest was left out
+    } cases[] = {
+        {"a line of a megabyte", "Unexpected text in line 1: " + words, true},
+        {"one word of a megabyte, shortened", "Unexpected text in line 1: " + std::string(1000000, 'w'), false},
+        {"2,000 long lines", report, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect frame, screen;
+        QString text;
+        modal_steps steps;
+        steps.on_modal<QMessageBox>([&](QMessageBox* box) {
+            frame = box->frameGeometry();
+            screen = box->screen()->availableGeometry();
+            text = box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        EXPECT_TRUE(steps.run([&] { show_error_message(c.text, "KOVA"); }));
+        EXPECT_EQ(text.endsWith("was left out.)"), c.in_part) << text.right(100).toStdString();
+        EXPECT_LT(text.size(), 2 * readable_characters);
+        EXPECT_LE(frame.width(), screen.width());
+        EXPECT_LE(frame.height(), screen.height());
+    }
 }
