@@ -3,8 +3,12 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 QString qt_date_format()
 {
@@ -73,6 +77,47 @@ void date_picker::contextMenuEvent(QContextMenuEvent* event)
 bool date_picker::focusNextPrevChild(bool next)
 {
     return QWidget::focusNextPrevChild(next);
+}
+
+void date_picker::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if ((key == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+        (key == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+        event->accept();
+        open_calendar();
+        return;
+    }
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && modifiers == Qt::NoModifier) {
+        // The edit field would first take its cursor to the edge of the selected field.
+        // The first and last field keep the focus: only Tab leaves the picker.
+        const bool forward = (key == Qt::Key_Right) != (layoutDirection() == Qt::RightToLeft);
+        const int index = currentSectionIndex() + (forward ? 1 : -1);
+        if (index >= 0 && index < sectionCount())
+            setCurrentSectionIndex(index);
+        setSelectedSection(currentSection());
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void date_picker::open_calendar()
+{
+    if (isReadOnly() || !calendarPopup())
+        return;
+    // Qt opens the calendar only on a click on the arrow: the same click, sent here.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+    const QPointF global = mapToGlobal(QPointF(arrow));
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(arrow), global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    mousePressEvent(&click);
 }
 
 void date_picker::showEvent(QShowEvent* event)

@@ -14,6 +14,7 @@
 
 class QAction;
 class QContextMenuEvent;
+class QKeyEvent;
 class QMenu;
 class QShowEvent;
 
@@ -38,10 +39,16 @@ protected:
     // Tab leaves the picker, as it leaves any other control; the arrow keys move
     // between the day, month and year.
     bool focusNextPrevChild(bool next) override;
+    // F4 and Alt+Down open the calendar, as they open a drop-down list; Left and
+    // Right go to the previous and next field at once.
+    void keyPressEvent(QKeyEvent* event) override;
     // The short date format may have changed since the picker was built.
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Opens the drop-down calendar as a click on the picker's arrow does.
+    void open_calendar();
+
     TDateTime given_value_ = 0;
     QDate given_day_;
 };

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -210,6 +211,10 @@ namespace {
 // A view whose current line was never set (or was dropped by a refill) makes its
 // first line current, without selecting it, when it takes the focus. Setting "no
 // current line" as the focus comes in keeps it from doing so.
+//
+// A view with no current line takes every key that moves as a move to the first line,
+// so that End would select the first line. End goes on from the first line instead:
+// it reaches the last line with one press.
 class no_current_line_on_focus : public QObject
 {
 public:
@@ -217,10 +222,15 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* list = static_cast<QAbstractItemView*>(watched);
         if (event->type() == QEvent::FocusIn) {
-            auto* list = static_cast<QAbstractItemView*>(watched);
             if (!list->currentIndex().isValid() && !list->selectionModel()->hasSelection())
                 list->setCurrentIndex(QModelIndex());
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_End) {
+            QAbstractItemModel* lines = list->model();
+            if (!list->currentIndex().isValid() && lines && lines->rowCount(list->rootIndex()) > 0)
+                list->selectionModel()->setCurrentIndex(lines->index(0, 0, list->rootIndex()),
+                                                        QItemSelectionModel::NoUpdate);
         }
         return false;
     }

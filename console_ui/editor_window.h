@@ -55,7 +55,8 @@ QPlainTextEdit* add_memo(QWidget& parent, const char* component, const QRect& pl
 // order they were added.
 QListWidget* add_list_box(QWidget& parent, const char* component, const QRect& place);
 // No line of list is current unless it is selected (a current line is drawn as if
-// it were selected). Every list box has this; the main window's lists too.
+// it were selected), and End and Home then go to the last and first line at once.
+// Every list box has this; the main window's lists too.
 void show_current_line_only_when_selected(QAbstractItemView& list);
 // The position of the selected line, or -1.
 int selected_row(const QListWidget& list);

@@ -1,5 +1,6 @@
 #include "kova_application.h"
 
+#include "durable_save.h"
 #include "platform_error.h"
 #include "prompts.h"
 
@@ -42,9 +43,30 @@ std::string exception_display_text(const std::string& message)
     return message;
 }
 
+namespace {
+
+// A save whose folder could not be flushed has saved the project: its message is a
+// warning, not an error.
+bool is_warning(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const save_not_durable&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 void show_exception(const std::exception_ptr& error)
 {
-    show_error_message(exception_display_text(exception_message(error)), application_title);
+    const std::string text = exception_display_text(exception_message(error));
+    if (is_warning(error))
+        show_warning_message(text, application_title);
+    else
+        show_error_message(text, application_title);
 }
 
 void run_command(const std::function<void()>& command)

@@ -27,7 +27,8 @@ std::string exception_message(const std::exception_ptr& error);
 // The text the display shows: the message with a "." appended when the message is not
 // empty and its last character sorts after "." (byte order).
 std::string exception_display_text(const std::string& message);
-// Shows the error message box for error.
+// Shows the error message box for error; the warning box for a save whose folder
+// could not be flushed (save_not_durable), since the project was saved.
 void show_exception(const std::exception_ptr& error);
 
 // Runs command; what it throws is shown by the exception display and goes no further.

@@ -7,6 +7,7 @@
 #include <QValidator>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -66,6 +67,11 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
 void show_error_message(const std::string& text, const std::string& caption)
 {
     current_prompts().show_error(text, caption);
+}
+
+void show_warning_message(const std::string& text, const std::string& caption)
+{
+    current_prompts().show_warning(text, caption);
 }
 
 bool qt_prompts::prompt_for_file_name(std::string& file_name, const std::string& filter,
@@ -141,11 +147,53 @@ bool qt_prompts::input_query(const std::string& caption, const std::string& prom
     return true;
 }
 
+namespace {
+
+// The position at or before at that does not fall between the two halves of a
+// character outside the basic plane.
+qsizetype character_start(const QString& text, qsizetype at)
+{
+    if (at > 0 && at < text.size() && text[at].isLowSurrogate())
+        --at;
+    return at;
+}
+
+QString shortened_word(const QString& word)
+{
+    const qsizetype head = character_start(word, readable_word_head);
+    qsizetype tail = character_start(word, word.size() - readable_word_tail);
+    const qsizetype slash = word.lastIndexOf(QLatin1Char('/'));
+    if (slash > head && slash < tail && word.size() - slash <= readable_name_length)
+        tail = slash;
+    return word.left(head) + QStringLiteral("...") + word.mid(tail);
+}
+
+// line with each of its words that is too long shortened.
+QString shortened_words(const QString& line)
+{
+    QString result;
+    qsizetype start = 0;
+    while (start < line.size()) {
+        qsizetype end = start;
+        while (end < line.size() && !line[end].isSpace())
+            ++end;
+        const qsizetype length = end - start;
+        result += length > readable_word_length ? shortened_word(line.mid(start, length)) : line.mid(start, length);
+        while (end < line.size() && line[end].isSpace())
+            result += line[end++];
+        start = end;
+    }
+    return result;
+}
+
+} // namespace
+
 QString readable_part(const QString& text)
 {
     const QStringList lines = text.split('\n');
     QStringList shown;
     qsizetype characters = 0;
+    bool changed = false;
     bool cut = false;
     for (QString line : lines) {
         if (shown.size() == readable_lines || characters >= readable_characters) {
@@ -154,11 +202,12 @@ QString readable_part(const QString& text)
         }
         if (line.endsWith('\r'))
             line.chop(1);
-        qsizetype room = std::min(readable_line_length, readable_characters - characters);
+        const QString readable = shortened_words(line);
+        changed = changed || readable != line;
+        line = readable;
+        qsizetype room = readable_characters - characters;
         if (line.size() > room) {
-            // Not between the two halves of a character outside the basic plane.
-            if (room > 0 && line[room - 1].isHighSurrogate())
-                --room;
+            room = character_start(line, room);
             line = line.left(room) + QStringLiteral("...");
             cut = true;
         }
@@ -166,7 +215,7 @@ QString readable_part(const QString& text)
         shown << line;
     }
     if (!cut)
-        return text;
+        return changed ? shown.join('\n') : text;
     const qsizetype left_out = lines.size() - shown.size();
     shown << QString();
     if (left_out == 0)
@@ -178,13 +227,57 @@ QString readable_part(const QString& text)
     return shown.join('\n');
 }
 
-void qt_prompts::show_error(const std::string& text, const std::string& caption)
+namespace {
+
+// The box wraps a line where the text may be broken (at a blank, after a "/" or a
+// "-"). A longer run without such a place would make the box as wide as the screen,
+// or wider, and wrap every line anywhere: it gets an invisible place to break (a
+// zero-width space) every unbroken_length characters.
+constexpr qsizetype unbroken_length = 40;
+
+QString breakable(const QString& text)
+{
+    QString result;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = breaks.toNextBoundary();
+        if (end < 0)
+            end = text.size();
+        qsizetype at = start;
+        while (end - at > unbroken_length) {
+            qsizetype piece = unbroken_length;
+            if (text[at + piece].isLowSurrogate())
+                --piece;
+            result += QStringView(text).mid(at, piece);
+            result += QChar(0x200B);
+            at += piece;
+        }
+        result += QStringView(text).mid(at, end - at);
+        start = end;
+    }
+    return result;
+}
+
+void show_message_box(QMessageBox::Icon icon, const std::string& text, const std::string& caption)
 {
     // Plain text: a message is never read as markup.
-    QMessageBox box(QMessageBox::Critical, q(caption), readable_part(q(text)), QMessageBox::Ok,
+    QMessageBox box(icon, q(caption), breakable(readable_part(q(text))), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+} // namespace
+
+void qt_prompts::show_error(const std::string& text, const std::string& caption)
+{
+    show_message_box(QMessageBox::Critical, text, caption);
+}
+
+void qt_prompts::show_warning(const std::string& text, const std::string& caption)
+{
+    show_message_box(QMessageBox::Warning, text, caption);
 }
 
 scripted_prompts::scripted_prompts() { previous_ = install_prompts(this); }
@@ -232,5 +325,10 @@ bool scripted_prompts::take_answer(answer_queue& kind, std::string& text)
 
 void scripted_prompts::show_error(const std::string& text, const std::string& caption)
 {
-    messages.push_back({text, caption});
+    messages.push_back({text, caption, false});
+}
+
+void scripted_prompts::show_warning(const std::string& text, const std::string& caption)
+{
+    messages.push_back({text, caption, true});
 }

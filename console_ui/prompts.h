@@ -23,6 +23,8 @@ public:
                              std::string& value) = 0;
     // A message box with one OK button and an error icon.
     virtual void show_error(const std::string& text, const std::string& caption) = 0;
+    // The same with a warning icon: what the command did has been done, with a caveat.
+    virtual void show_warning(const std::string& text, const std::string& caption) = 0;
 };
 
 // The prompts now in use (Qt's unless a test has installed others).
@@ -44,14 +46,27 @@ bool PromptForFileName(std::string& file_name, const std::string& filter,
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 // The application's error message box (caption, one OK button, error icon).
 void show_error_message(const std::string& text, const std::string& caption);
+// The application's warning message box (caption, one OK button, warning icon).
+void show_warning_message(const std::string& text, const std::string& caption);
 
-// What the message box shows of a long text (an engine's report may run to thousands
-// of lines): at most readable_lines lines and readable_characters characters in all,
-// a line longer than readable_line_length cut with "...", and then a line saying that
-// the rest was left out. A shorter text is shown whole.
+// What the message box shows of a text. The box wraps long lines; the program's own
+// messages are shown whole, but for a word (a run of characters without blanks, such
+// as a path) longer than readable_word_length, which is shortened in its middle: its
+// first readable_word_head characters, "...", then its last readable_word_tail
+// characters, or more to keep a path's file name whole (its end from its last "/"),
+// up to readable_name_length.
+//
+// A text from outside may be huge (an engine's report of thousands of lines, a
+// parser's message quoting a line of a megabyte): of such a text at most
+// readable_lines lines and readable_characters characters in all are shown, the line
+// where the characters run out cut with "...", and then a line saying that the rest
+// was left out.
+inline constexpr qsizetype readable_word_length = 400;
+inline constexpr qsizetype readable_word_head = 100;
+inline constexpr qsizetype readable_word_tail = 200;
+inline constexpr qsizetype readable_name_length = 270;
 inline constexpr qsizetype readable_lines = 12;
-inline constexpr qsizetype readable_line_length = 160;
-inline constexpr qsizetype readable_characters = 1000;
+inline constexpr qsizetype readable_characters = 1200;
 QString readable_part(const QString& text);
 
 // Qt's dialogs.
@@ -63,6 +78,7 @@ public:
     bool input_query(const std::string& caption, const std::string& prompt,
                      std::string& value) override;
     void show_error(const std::string& text, const std::string& caption) override;
+    void show_warning(const std::string& text, const std::string& caption) override;
 };
 
 // Scripted answers for tests. Constructing one installs it; destroying it puts back
@@ -94,6 +110,7 @@ public:
     struct message {
         std::string text;
         std::string caption;
+        bool warning = false;  // a warning box, not an error box
     };
 
     scripted_prompts();
@@ -117,6 +134,7 @@ public:
     bool input_query(const std::string& caption, const std::string& prompt,
                      std::string& value) override;
     void show_error(const std::string& text, const std::string& caption) override;
+    void show_warning(const std::string& text, const std::string& caption) override;
 
 private:
     // The answers of one kind of prompt, taken in order.

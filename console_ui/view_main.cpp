@@ -435,7 +435,7 @@ void Tform_main::save_project()
         document.save_to_file(file_name);
     } catch (const save_not_durable&) {
         // The file holds the project: the window says so, and the message why the
-        // save may not outlast a crash is shown.
+        // save may not outlast a crash is shown, as a warning.
         set_caption_and_status(" Project was saved to %s");
         throw;
     }

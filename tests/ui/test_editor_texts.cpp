@@ -406,6 +406,47 @@ TEST_F(EditorTexts, ListDialogsShowNoLineAsSelectedUntilOneIs)
     }
 }
 
+// With no line current, End selects the last line and Home the first, each with one
+// press, in every list dialog and in the main window's lists.
+TEST_F(EditorTexts, EndAndHomeGoToTheLastAndFirstLineAtOnce)
+{
+    struct key_case {
+        Qt::Key key;
+        bool last;
+    };
+    const key_case keys[] = {{Qt::Key_End, true}, {Qt::Key_Home, false}};
+    fill_records();
+    for (const list_dialog_case& c : list_dialogs()) {
+        for (const key_case& k : keys) {
+            SCOPED_TRACE(std::string(c.name) + (k.last ? ", End" : ", Home"));
+            show_list_dialog(c.show_on_record(), [&k](Tform_var_listing& d) {
+                d.listbox->setFocus(Qt::TabFocusReason);
+                expect_no_current_line(d.listbox);
+                QTest::keyClick(d.listbox, k.key);
+                EXPECT_EQ(d.selected_line(), k.last ? d.listbox->count() - 1 : 0);
+                QTest::mouseClick(d.btn_cancel_, Qt::LeftButton);
+            });
+        }
+    }
+    scripted_prompts answers;
+    answers.answer_file(fixture("ui_project.kva"));
+    press(Qt::Key_F3, Qt::NoModifier);
+    ASSERT_TRUE(answers.messages.empty());
+    for (QTreeWidget* list : {form_main->tree_meetings, form_main->tree_requirements, form_main->tree_tests}) {
+        ASSERT_GE(list->topLevelItemCount(), 2);
+        for (const key_case& k : keys) {
+            SCOPED_TRACE(list->objectName().toStdString() + (k.last ? ", End" : ", Home"));
+            list->clearSelection();
+            list->setFocus(Qt::TabFocusReason);
+            expect_no_current_line(list);
+            QTest::keyClick(list, k.key);
+            ASSERT_EQ(list->selectedItems().size(), 1);
+            EXPECT_EQ(list->indexOfTopLevelItem(list->selectedItems().front()),
+                      k.last ? list->topLevelItemCount() - 1 : 0);
+        }
+    }
+}
+
 // After Remove no line is selected, and none looks it.
 TEST_F(EditorTexts, NoLineLooksSelectedAfterRemove)
 {

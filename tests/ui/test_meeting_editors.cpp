@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -694,6 +695,86 @@ TEST_F(MeetingEditors, MeetingEditorWindowAndTabOrder)
     });
     new_meeting(steps);
     EXPECT_TRUE(meetings().empty());
+}
+
+// ---- Keys of the date picker -----------------------------------------------------------
+
+// Left and Right go to the previous or next field with one press; at the first or
+// last field they stay there. Up then raises the field reached.
+TEST_F(MeetingEditors, PickerArrowKeysMoveOneFieldPerPress)
+{
+    struct key_case {
+        const char* name;
+        std::vector<Qt::Key> keys;  // pressed with the month (the first field) selected
+        QDate after_up;
+    };
+    const std::vector<key_case> cases = {
+        {"no move", {}, QDate(2026, 4, 5)},
+        {"Right", {Qt::Key_Right}, QDate(2026, 3, 6)},
+        {"Right, Right", {Qt::Key_Right, Qt::Key_Right}, QDate(2027, 3, 5)},
+        {"Right, Right, Left", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, QDate(2026, 3, 6)},
+        {"Right past the last field", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, QDate(2027, 3, 5)},
+        {"Left before the first field", {Qt::Key_Left}, QDate(2026, 4, 5)},
+    };
+    for (const key_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modal_steps steps;
+        steps.on_window(form_meeting_minutes, [&](QWidget*) {
+            date_picker* picker = form_meeting_minutes->date;
+            picker->setDate(QDate(2026, 3, 5));
+            picker->setFocus(Qt::TabFocusReason);
+            picker->setSelectedSection(QDateTimeEdit::MonthSection);
+            for (Qt::Key key : c.keys)
+                QTest::keyClick(picker, key);
+            EXPECT_TRUE(picker->hasFocus());
+            QTest::keyClick(picker, Qt::Key_Up);
+            EXPECT_EQ(picker->date(), c.after_up);
+            QTest::mouseClick(form_meeting_minutes->btn_cancel, Qt::LeftButton);
+        });
+        new_meeting(steps);
+    }
+}
+
+// F4 and Alt+Down open the drop-down calendar, as they open a drop-down list, and
+// change no date; a day picked in it with the keys is the picker's date.
+TEST_F(MeetingEditors, PickerCalendarOpensFromTheKeyboard)
+{
+    struct open_case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const open_case cases[] = {
+        {"F4", Qt::Key_F4, Qt::NoModifier},
+        {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+    };
+    for (const open_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        date_picker* picker = form_meeting_minutes->date;
+        QDate opened_on;
+        modal_steps steps;
+        steps.on_window(form_meeting_minutes, [&](QWidget*) {
+            picker->setDate(QDate(2026, 3, 5));
+            picker->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(picker, c.key, c.modifiers);
+        });
+        steps.on_popup([&](QWidget* popup) {
+            QCalendarWidget* calendar = picker->calendarWidget();
+            EXPECT_EQ(calendar->window(), popup);
+            opened_on = picker->date();
+            EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 5));
+            QWidget* days = popup->focusWidget();
+            ASSERT_NE(days, nullptr);
+            QTest::keyClick(days, Qt::Key_Right);
+            QTest::keyClick(days, Qt::Key_Return);
+        });
+        steps.on_window(form_meeting_minutes, [&](QWidget*) {
+            EXPECT_EQ(picker->date(), QDate(2026, 3, 6));
+            QTest::mouseClick(form_meeting_minutes->btn_cancel, Qt::LeftButton);
+        });
+        new_meeting(steps);
+        EXPECT_EQ(opened_on, QDate(2026, 3, 5));
+    }
 }
 
 // ---- Short date formats --------------------------------------------------------------------

@@ -193,9 +193,10 @@ TEST_F(real_prompts, text_query_takes_at_most_255_characters)
     EXPECT_EQ(value, std::string(255, 'x'));
 }
 
-// The message box shows a long text in part: its first lines, each cut to a
-// readable length, then a line saying that the rest was left out.
-TEST(message_box_text, a_long_text_is_shown_in_part)
+// The message box shows the program's own messages whole, a word too long (a path)
+// shortened in its middle with its file name kept; of a huge text from outside it
+// shows the first lines and characters, then a line saying that the rest was left out.
+TEST(message_box_text, long_lines_are_kept_and_only_a_huge_text_is_shown_in_part)
 {
     auto numbered = [](int count, int length) {
         QStringList lines;
@@ -203,41 +204,70 @@ TEST(message_box_text, a_long_text_is_shown_in_part)
             lines << QString::number(i).leftJustified(length, 'x');
         return lines;
     };
+    auto words = [](qsizetype length) { return QString("word ").repeated(length / 5 + 1).left(length); };
     const QString note_for_many = QStringLiteral("(The rest of the message, %1 more lines, was left out.)");
     struct row {
         const char* name;
         QString text;
         QString shown;
     };
-    const QString long_line(readable_line_length + 1, 'y');
-    // Lines of full length: the characters run out before the lines do, within a line.
-    const QString wide(readable_line_length, 'w');
-    const qsizetype whole = readable_characters / readable_line_length;
-    const qsizetype rest = readable_characters % readable_line_length;
+    // Lines of 250 characters: the characters run out within a line.
+    const qsizetype wide_length = 250;
+    const QString wide = words(wide_length);
+    const qsizetype whole = readable_characters / wide_length;
+    const qsizetype rest = readable_characters % wide_length;
     ASSERT_GT(rest, 0);
-    const QString characters_run_out = QStringList(whole, wide).join('\n') + "\n" + wide.left(rest) +
-                                       "...\n\n" + note_for_many.arg(10 - whole - 1);
+    const QString characters_run_out = QStringList(whole, wide).join('\n') + "\n" + wide.left(rest) + "...\n\n" +
+                                       note_for_many.arg(10 - whole - 1);
+    // A path of about 200 characters is shown whole, reason and all.
+    const QString folder = "/tmp/" + QStringList(10, QString(19, 'f')).join('/');
+    const QString save_failure = "Cannot create file " + folder + "/project.kva: Permission denied.";
+    // A longer path keeps its start and its end: the file name whole, however long.
+    const QString deep = "/" + QStringList(40, QString(15, 'd')).join('/');
+    const QString name = QStringLiteral("/project_of_the_year.kva");
+    auto end_of = [](const QString& word) { return word.right(readable_word_tail); };
+    const QString long_name = "/" + QString(readable_word_tail + 20, 'n');
+    const QString too_long_name = "/" + QString(readable_name_length, 'n');
+    const QString unbroken(readable_word_length + 1, 'u');
     const row rows[] = {
         {"short", "File not found.", "File not found."},
         {"empty", "", ""},
         {"as many lines as are shown", numbered(readable_lines, 10).join('\n'),
          numbered(readable_lines, 10).join('\n')},
         {"one line more", numbered(readable_lines + 1, 10).join('\n'),
-         numbered(readable_lines, 10).join('\n') +
-             "\n\n(The rest of the message, 1 more line, was left out.)"},
+         numbered(readable_lines, 10).join('\n') + "\n\n(The rest of the message, 1 more line, was left out.)"},
         {"a report of 2,000 lines", numbered(2000, 70).join("\r\n"),
          numbered(readable_lines, 70).join('\n') + "\n\n" + note_for_many.arg(2000 - readable_lines)},
-        {"a line too long", "first\n" + long_line,
-         "first\n" + long_line.left(readable_line_length) + "...\n\n(The rest of the message was left out.)"},
+        {"a long line", "first\n" + words(readable_characters - 10), "first\n" + words(readable_characters - 10)},
+        {"a save failure with a long folder", save_failure, save_failure},
+        {"a path too long", "Cannot create file " + deep + name + ": Permission denied.",
+         "Cannot create file " + deep.left(readable_word_head) + "..." + end_of(deep + name + ":") +
+             " Permission denied."},
+        {"a path too long in the folder-flush message",
+         "The project was saved to " + deep + name + ", but its folder could not be flushed",
+         "The project was saved to " + deep.left(readable_word_head) + "..." + end_of(deep + name + ",") +
+             " but its folder could not be flushed"},
+        {"a long file name", deep + long_name + ": Permission denied.",
+         deep.left(readable_word_head) + "..." + long_name + ": Permission denied."},
+        {"a file name too long to keep whole", deep + too_long_name + ": Permission denied.",
+         deep.left(readable_word_head) + "..." + end_of(deep + too_long_name + ":") + " Permission denied."},
+        {"a word without a path", "x " + unbroken + " y",
+         "x " + unbroken.left(readable_word_head) + "..." + unbroken.right(readable_word_tail) + " y"},
         {"too many characters", QStringList(10, wide).join('\n'), characters_run_out},
+        {"a line of a megabyte", "first\n" + words(1000000),
+         "first\n" + words(readable_characters - 5) + "...\n\n(The rest of the message was left out.)"},
     };
     for (const row& r : rows)
         EXPECT_EQ(readable_part(r.text).toStdString(), r.shown.toStdString()) << r.name;
-    // A character outside the basic plane is not cut in two.
+    // A character outside the basic plane is not cut in two, at the end of the
+    // characters nor where a word is shortened.
     const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
-    const QString cut = readable_part(QString(readable_line_length - 1, 'z') + emoji + "tail");
-    EXPECT_TRUE(cut.startsWith(QString(readable_line_length - 1, 'z') + "...\n"))
-        << cut.toStdString();
+    const QString before_emoji = words(readable_characters - 1).replace(readable_characters - 2, 1, 'z');
+    const QString cut = readable_part(before_emoji + emoji + "tail");
+    EXPECT_TRUE(cut.startsWith(before_emoji + "...\n")) << cut.toStdString();
+    const QString head = QString(readable_word_head - 1, 'h');
+    const QString shortened = readable_part(head + emoji + QString(readable_word_length, 't'));
+    EXPECT_EQ(shortened.toStdString(), (head + "..." + QString(readable_word_tail, 't')).toStdString());
 }
 
 // The real message box shows twelve lines of a longer text, then a line on the rest.
