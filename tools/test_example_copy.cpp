@@ -197,12 +197,14 @@ TEST_F(example_copy, a_copy_rewritten_by_a_run_killed_before_its_note_is_kept)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            static std::string note_path;
-            note_path = note;
-            current_save_calls().rename = [](const char* from_path, const char* to_path) {
-                if (to_path == note_path)
+            // The save renames within the note's folder, by the note's own name.
+            static std::string note_name;
+            note_name = note.substr(note.find_last_of('/') + 1);
+            current_save_calls().renameat = [](int from_folder, const char* from_name, int to_folder,
+                                               const char* to_name) {
+                if (to_name == note_name)
                     raise(SIGKILL);
-                return system_save_calls().rename(from_path, to_path);
+                return system_save_calls().renameat(from_folder, from_name, to_folder, to_name);
             };
             keep_working_copy(example, copy, c.machine);
             _exit(0);
