@@ -31,7 +31,12 @@ bool whitespace_only(const char* s, std::size_t size)
 
 bool whitespace_only(const xmlChar* s)
 {
-    return !s || whitespace_only(reinterpret_cast<const char*>(s), std::strlen(reinterpret_cast<const char*>(s)));
+    if (!s)
+        return true;
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n')
+            return false;
+    return true;
 }
 
 // Whether the whitespace-only texts of element are layout: they stand between
@@ -368,7 +373,8 @@ std::string nul_message(const std::string& name, std::size_t line)
 // ---- the parse -----------------------------------------------------------------------
 
 // The file that libxml2 reads through read_piece: each piece is scanned for a NUL
-// character as it goes by, so the file is read once.
+// character as it goes by, so the file is read once. Lines are counted only once a
+// NUL has been found, by reading up to it again.
 struct file_input {
     int fd;
     nul_scan nul;
@@ -376,24 +382,51 @@ struct file_input {
     int read_error = 0;  // errno of a failed read, or 0
 };
 
+// Reads size bytes at offset at of fd into buffer, fewer at the end of the file; -1
+// with errno when the read fails.
+ssize_t read_at(int fd, char* buffer, std::size_t size, off_t at)
+{
+    for (;;) {
+        const ssize_t n = pread(fd, buffer, size, at);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 int read_piece(void* context, char* buffer, int size)
 {
     auto* in = static_cast<file_input*>(context);
-    for (;;) {
-        const ssize_t n = pread(in->fd, buffer, static_cast<std::size_t>(size), in->at);
-        if (n < 0) {
-            const int error = errno;
-            if (error == EINTR)
-                continue;
-            in->read_error = error;
-            return -1;
-        }
-        in->at += n;
-        // A NUL ends the parse here: what libxml2 made of the bytes before is refused.
-        if (in->nul.feed(buffer, static_cast<std::size_t>(n), true))
-            return -1;
-        return static_cast<int>(n);
+    const ssize_t n = read_at(in->fd, buffer, static_cast<std::size_t>(size), in->at);
+    if (n < 0) {
+        in->read_error = errno;
+        return -1;
     }
+    in->at += n;
+    // A NUL ends the parse here: what libxml2 made of the bytes before is refused.
+    if (in->nul.feed(buffer, static_cast<std::size_t>(n), false))
+        return -1;
+    return static_cast<int>(n);
+}
+
+// The line of the NUL that in found, its bytes read again; 0 with in.read_error set
+// when they cannot be.
+std::size_t line_of_nul(file_input& in, const char* head, std::size_t head_size)
+{
+    nul_scan lines(head, head_size);
+    std::vector<char> piece(65536);
+    for (std::size_t at = 0; at < in.nul.offset();) {
+        const ssize_t n = read_at(in.fd, piece.data(), std::min(piece.size(), in.nul.offset() - at),
+                                  static_cast<off_t>(at));
+        if (n < 0) {
+            in.read_error = errno;
+            return 0;
+        }
+        if (n == 0)
+            break;
+        lines.feed(piece.data(), static_cast<std::size_t>(n), true);
+        at += static_cast<std::size_t>(n);
+    }
+    return lines.line();
 }
 
 // No network, no external DTD or entities, entity references kept as they are, small
@@ -548,18 +581,17 @@ xmlDocPtr parse_project(const char* data, std::size_t size, const std::string& n
 xmlDocPtr parse_project_file(int fd, std::size_t size, const std::string& name)
 {
     char head[4];
-    ssize_t got;
-    do
-        got = pread(fd, head, sizeof head, 0);
-    while (got < 0 && errno == EINTR);
-    file_input in{fd, nul_scan(head, got > 0 ? static_cast<std::size_t>(got) : 0)};
+    const ssize_t got = read_at(fd, head, sizeof head, 0);
+    const std::size_t head_size = got > 0 ? static_cast<std::size_t>(got) : 0;
+    file_input in{fd, nul_scan(head, head_size)};
     parse_report report;
     xmlDocPtr doc = parse(nullptr, 0, &in, name, load_options | XML_PARSE_HUGE, report);
     if (!doc && report.entity_declared && !in.nul.found() && in.read_error == 0)
         return nullptr;
-    // A parse that failed before its reading came to a NUL: the NUL is named all the
-    // same, as for the same bytes in memory.
-    if (!doc && !in.nul.found() && in.read_error == 0) {
+    // The rest of the file, if the parse ended before its reading came to the end: a
+    // NUL there is named all the same, also when the parse failed before it, as for
+    // the same bytes in memory.
+    if (!in.nul.found() && in.read_error == 0) {
         std::vector<char> rest(65536);
         while (read_piece(&in, rest.data(), static_cast<int>(rest.size())) > 0) {
         }
@@ -572,7 +604,10 @@ xmlDocPtr parse_project_file(int fd, std::size_t size, const std::string& name)
     if (in.nul.found()) {
         if (doc)
             xmlFreeDoc(doc);
-        throw platform_error(nul_message(name, in.nul.line()));
+        const std::size_t line = line_of_nul(in, head, head_size);
+        if (line == 0)
+            throw platform_error("Cannot read file " + name + ": " + std::strerror(in.read_error));
+        throw platform_error(nul_message(name, line));
     }
     return finish(doc, report, name, size);
 }

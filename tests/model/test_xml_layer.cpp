@@ -301,6 +301,7 @@ const nul_case nul_cases[] = {
     {"first", std::string("\0<p/>", 5), 1},
     {"after lone CRs, which break no line", std::string("<p>\r\r</p>\0", 10), 1},
     {"far into a long file", many_lines(20000) + std::string("\0<x>", 4), 20003},
+    {"far behind a syntax error", "<p><a></p>\n" + many_lines(20000) + std::string("\0", 1), 20004},
     {"after the root of a document that declares entities",
      std::string("<!DOCTYPE p [<!ENTITY e 'x'>]>\n<p>&e;</p>\n\0<x>", 46), 3},
     {"after the root, in UTF-16", utf16(std::string("<p/>\n\n\0garbage<x>", 18)), 3},
