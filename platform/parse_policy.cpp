@@ -56,26 +56,26 @@ bool blanks_are_layout(xmlNodePtr element)
 }
 
 // libxml2 tells layout from text by what stands around a run of blanks: it offers a
-// run as ignorable after an element or at the start of one, before a tag or a raw CR
-// (which it takes for the start of a line break before a tag), and always in an
-// element its DTD declares to hold elements only. But the run may as well belong to a
-// text: one whose first line is blank ("  \r\n  Second line"), or one that goes on
-// with a reference or a CDATA section, or follows one. Such a run is kept as text, and
-// strip_blank_text drops it afterwards if it was layout after all. Keeping every run
-// would cost a text node per line of layout in the parse.
+// run as ignorable when it follows no text and comes before a tag or a raw CR (which it
+// takes for the start of a line break before a tag), and always in an element its DTD
+// declares to hold elements only. But such a run may as well belong to a text: one
+// whose first line is blank ("  \r\n  Second line"), or one with a reference, a CDATA
+// section or a comment next to the run. Only a run that follows an element or the
+// start tag, and comes before a start or end tag, is left out here: layout, by the rule
+// of strip_blank_text. Every other run is kept as text, and strip_blank_text drops it
+// afterwards if it was layout after all. Keeping every run would cost a text node per
+// line of layout in the parse.
 void ignorable_or_text(void* context, const xmlChar* text, int size)
 {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
     const xmlParserInputPtr input = ctxt->input;
     const xmlNodePtr last = ctxt->node ? ctxt->node->last : nullptr;
-    bool part_of_text = last && (last->type == XML_ENTITY_REF_NODE || last->type == XML_CDATA_SECTION_NODE);
-    if (!part_of_text && input && input->cur < input->end) {
-        const xmlChar* next = input->cur;
-        // Fewer than three bytes left in the buffer: kept, to be judged afterwards.
-        part_of_text = *next == '\r' || *next == '&' || input->end - next < 3 ||
-                       (next[0] == '<' && next[1] == '!' && next[2] == '[');
+    bool layout = !last || last->type == XML_ELEMENT_NODE;
+    if (layout) {
+        const xmlChar* next = input ? input->cur : nullptr;
+        layout = next && input->end - next >= 2 && next[0] == '<' && next[1] != '!' && next[1] != '?';
     }
-    if (part_of_text)
+    if (!layout)
         xmlSAX2Characters(context, text, size);
 }
 

@@ -565,10 +565,12 @@ const text_case texts_with_references[] = {
     {"a blank before a CDATA section", "\t<![CDATA[x]]>"},
     {"a blank between CDATA sections", "<![CDATA[x]]> <![CDATA[y]]>"},
     {"blanks between a reference and a CDATA section", "&e; <![CDATA[x]]>\t&e;"},
+    {"a blank after a comment after a reference", "&e;<!--c--> "},
+    {"a blank before a comment before a reference", " <!--c-->&e;"},
 };
 
 // The children of element as they are written: texts, "&name;" for a reference,
-// CDATA sections.
+// CDATA sections, comments.
 std::string written_content(const xml_node& element)
 {
     std::string content;
@@ -579,6 +581,8 @@ std::string written_content(const xml_node& element)
             content += value;
         else if (child.node_name() == "#cdata-section")
             content += "<![CDATA[" + value + "]]>";
+        else if (child.node_name() == "#comment")
+            content += "<!--" + value + "-->";
         else
             content += "&" + child.node_name() + ";";
     }
