@@ -111,7 +111,6 @@ xmlNodePtr strip_blank_text(xmlNodePtr root)
 
 // ---- the entity bound ----------------------------------------------------------------
 
-
 // Entity references of a document whose DTD declares entities. libxml2 keeps them as
 // reference nodes and expands them whenever a value is asked for; expanding many
 // references in one attribute that way costs time quadratic in the expansion. So the
@@ -313,7 +312,7 @@ public:
     }
 
     // Scans the next size bytes; true once a NUL has been found. Lines are counted
-    // when count_lines is set (always, or never, for one scan).
+    // when count_lines is set, which one scan sets for all its pieces or for none.
     bool feed(const char* data, std::size_t size, bool count_lines)
     {
         if (found_)
