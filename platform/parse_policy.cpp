@@ -590,9 +590,12 @@ xmlDocPtr parse_project_file(int fd, std::size_t size, const std::string& name)
     // The rest of the file, if the parse ended before its reading came to the end: a
     // NUL there is named all the same, also when the parse failed before it, as for
     // the same bytes in memory.
+    // (A parse that succeeded has read it all: one read sees the end.) No allocation
+    // here: a large block freed after the tree was built makes malloc consolidate the
+    // tree's small blocks, which slows every later free.
     if (!in.nul.found() && in.read_error == 0) {
-        std::vector<char> rest(65536);
-        while (read_piece(&in, rest.data(), static_cast<int>(rest.size())) > 0) {
+        char rest[4096];
+        while (read_piece(&in, rest, static_cast<int>(sizeof rest)) > 0) {
         }
     }
     if (in.read_error != 0) {
