@@ -623,25 +623,25 @@ std::string text_changed_on_load(xmlDocPtr written, xmlDocPtr loaded)
         pending.pop_back();
         if (!w || !l)
             return "the content of the document differ";
-        const std::string place = qualified_name(l) + " at line " + std::to_string(xmlGetLineNo(l));
+        const auto place = [l = l] { return qualified_name(l) + " at line " + std::to_string(xmlGetLineNo(l)); };
         xmlAttrPtr wa = w->properties;
         xmlAttrPtr la = l->properties;
         for (; wa && la; wa = wa->next, la = la->next) {
             const std::string name = qualified_name(reinterpret_cast<xmlNodePtr>(wa));
             if (name != qualified_name(reinterpret_cast<xmlNodePtr>(la)))
-                return "the attributes of " + place + " differ";
+                return "the attributes of " + place() + " differ";
             const std::string before = attribute_value(wa);
             const std::string after = attribute_value(la);
             if (after != before)
-                return "attribute " + name + " of " + place + " read " + quoted(after) + " instead of " +
+                return "attribute " + name + " of " + place() + " read " + quoted(after) + " instead of " +
                        quoted(before);
         }
         if (wa || la)
-            return "the attributes of " + place + " differ";
+            return "the attributes of " + place() + " differ";
         const std::string before = kept_text(w);
         const std::string after = kept_text(l);
         if (after != before)
-            return "the text of " + place + " read " + quoted(after) + " instead of " + quoted(before);
+            return "the text of " + place() + " read " + quoted(after) + " instead of " + quoted(before);
         // Children go on the stack last first, so that texts are compared in document order.
         const std::size_t first = pending.size();
         xmlNodePtr wc = next_element(w->children);
@@ -649,7 +649,7 @@ std::string text_changed_on_load(xmlDocPtr written, xmlDocPtr loaded)
         for (; wc && lc; wc = next_element(wc->next), lc = next_element(lc->next))
             pending.emplace_back(wc, lc);
         if (wc || lc)
-            return "the elements in " + place + " differ";
+            return "the elements in " + place() + " differ";
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
     }
     return {};
