@@ -1,23 +1,18 @@
 #include "xml_document.h"
 
 #include "durable_save.h"
+#include "parse_policy.h"
 #include "platform_error.h"
 #include "xml_writer.h"
 
-#include <libxml/SAX2.h>
-#include <libxml/entities.h>
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
-#include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <unistd.h>
-#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -324,233 +319,6 @@ void set_text_content(xmlNodePtr n, const std::string& value)
     n->last = text;
 }
 
-bool whitespace_only(const xmlChar* s)
-{
-    if (!s)
-        return true;
-    for (; *s; ++s)
-        if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n')
-            return false;
-    return true;
-}
-
-// The deepest nesting of elements a document may have, the root at depth 1: the depth
-// libxml2 allows when its size limits are on. A deeper tree would exhaust the stack of
-// recursive consumers such as the XSLT processor.
-constexpr int deepest_element = 257;
-
-// Loading keeps no layout text: remove the whitespace-only text nodes. Returns an
-// element nested deeper than deepest_element, or null.
-xmlNodePtr strip_blank_text(xmlNodePtr root)
-{
-    std::vector<std::pair<xmlNodePtr, int>> pending{{root, 0}};
-    while (!pending.empty()) {
-        const auto [n, depth] = pending.back();
-        pending.pop_back();
-        if (depth > deepest_element)
-            return n;
-        // Layout stands between elements, or alone in an empty one; blanks beside an
-        // entity reference or a CDATA section are part of the text.
-        bool layout = true;
-        for (xmlNodePtr c = n->children; c; c = c->next) {
-            if (c->type == XML_ELEMENT_NODE) {
-                layout = true;
-                break;
-            }
-            if (c->type == XML_ENTITY_REF_NODE || c->type == XML_CDATA_SECTION_NODE ||
-                (c->type == XML_TEXT_NODE && !whitespace_only(c->content)))
-                layout = false;
-        }
-        for (xmlNodePtr c = n->children; c;) {
-            xmlNodePtr next = c->next;
-            if (layout && c->type == XML_TEXT_NODE && whitespace_only(c->content)) {
-                xmlUnlinkNode(c);
-                xmlFreeNode(c);
-            } else if (c->type == XML_ELEMENT_NODE) {
-                pending.emplace_back(c, depth + 1);
-            }
-            c = next;
-        }
-    }
-    return nullptr;
-}
-
-// Entity references of a document whose DTD declares entities. libxml2 keeps them as
-// reference nodes and expands them whenever a value is asked for; expanding many
-// references in one attribute that way costs time quadratic in the expansion. So the
-// load counts what every reference expands to, refuses a document whose references
-// together expand beyond a bound in proportion to the file, and gives every attribute
-// that holds references its expanded text as one text node, made once, in linear time.
-class entity_expansion {
-public:
-    entity_expansion(xmlDocPtr doc, std::size_t file_size) : doc_(doc), limit_(5 * file_size + 1000000) {}
-
-    std::size_t limit() const { return limit_; }
-
-    // Counts the references below root and flattens the attributes that hold any.
-    // Returns the reference at which the expansion passed the limit, or null.
-    xmlNodePtr apply(xmlNodePtr root)
-    {
-        std::vector<xmlNodePtr> pending{root};
-        while (!pending.empty()) {
-            xmlNodePtr n = pending.back();
-            pending.pop_back();
-            if (n->type == XML_ELEMENT_NODE)
-                for (xmlAttrPtr a = n->properties; a; a = a->next)
-                    if (xmlNodePtr over = flatten(a))
-                        return over;
-            for (xmlNodePtr c = n->children; c; c = c->next) {
-                if (c->type == XML_ENTITY_REF_NODE) {
-                    if (add(size_of_reference(c, 0)))
-                        return c;
-                } else if (c->type == XML_ELEMENT_NODE) {
-                    pending.push_back(c);
-                }
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    // Adds to the total; true when it passed the limit.
-    bool add(std::size_t size)
-    {
-        total_ = size > limit_ ? limit_ + 1 : std::min(total_ + size, limit_ + 1);
-        return total_ > limit_;
-    }
-
-    std::size_t size_of_list(xmlNodePtr list, int depth)
-    {
-        std::size_t size = 0;
-        for (xmlNodePtr n = list; n && size <= limit_; n = n->next) {
-            switch (n->type) {
-            case XML_ENTITY_REF_NODE:
-                size += size_of_reference(n, depth);
-                break;
-            case XML_ELEMENT_NODE:
-                for (xmlAttrPtr a = n->properties; a; a = a->next)
-                    size += size_of_list(a->children, depth);
-                size += size_of_list(n->children, depth);
-                break;
-            default:
-                if (n->content)
-                    size += static_cast<std::size_t>(xmlStrlen(n->content));
-            }
-        }
-        return std::min(size, limit_ + 1);
-    }
-
-    std::size_t size_of_reference(xmlNodePtr reference, int depth)
-    {
-        xmlEntityPtr entity = xmlGetDocEntity(doc_, reference->name);
-        if (!entity)
-            return 0;
-        auto known = sizes_.find(entity);
-        if (known != sizes_.end())
-            return known->second;
-        // Deeper than libxml2 lets entities nest: count it as too much.
-        std::size_t size = limit_ + 1;
-        if (depth < 40)
-            size = entity->children ? size_of_list(entity->children, depth + 1)
-                                    : static_cast<std::size_t>(xmlStrlen(entity->content));
-        sizes_.emplace(entity, size);
-        return size;
-    }
-
-    // The text of an attribute's children, references expanded, appended to out.
-    void append_text(std::string& out, xmlNodePtr list, int depth)
-    {
-        for (xmlNodePtr n = list; n; n = n->next) {
-            if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
-                if (n->content)
-                    out += reinterpret_cast<const char*>(n->content);
-            } else if (n->type == XML_ENTITY_REF_NODE && depth < 40) {
-                if (xmlEntityPtr entity = xmlGetDocEntity(doc_, n->name))
-                    append_text(out, entity->children, depth + 1);
-            }
-        }
-    }
-
-    xmlNodePtr flatten(xmlAttrPtr attribute)
-    {
-        bool references = false;
-        for (xmlNodePtr c = attribute->children; c; c = c->next)
-            if (c->type == XML_ENTITY_REF_NODE) {
-                references = true;
-                if (add(size_of_reference(c, 0)))
-                    return attribute->parent;
-            }
-        if (!references)
-            return nullptr;
-        std::string value;
-        append_text(value, attribute->children, 0);
-        xmlFreeNodeList(attribute->children);
-        xmlNodePtr text = xmlNewDocTextLen(doc_, reinterpret_cast<const xmlChar*>(value.data()),
-                                           static_cast<int>(value.size()));
-        text->parent = reinterpret_cast<xmlNodePtr>(attribute);
-        attribute->children = text;
-        attribute->last = text;
-        return nullptr;
-    }
-
-    xmlDocPtr doc_;
-    std::size_t limit_;
-    std::size_t total_ = 0;
-    std::unordered_map<xmlEntityPtr, std::size_t> sizes_;
-};
-
-bool declares_entities(xmlDocPtr doc)
-{
-    return doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities);
-}
-
-// What a parse reports: the first error (it names the cause, later ones its
-// consequences), and whether the document declared an entity.
-struct parse_report {
-    bool seen = false;
-    int line = 0;
-    std::string message;
-    bool entity_declared = false;
-};
-
-void keep_first_error(void* context, xmlErrorPtr error)
-{
-    auto* first = static_cast<parse_report*>(context);
-    if (first->seen || !error || error->level < XML_ERR_ERROR)
-        return;
-    // A prefix that no declaration binds stays in the node's name, which is matched as
-    // written: nothing is lost or misread.
-    if (error->domain == XML_FROM_NAMESPACE && error->code == XML_NS_ERR_UNDEFINED_NAMESPACE)
-        return;
-    first->seen = true;
-    first->line = error->line;
-    first->message = error->message ? error->message : "";
-}
-
-// The parse without libxml2's size limits stops at the first entity declaration: with
-// those limits off, libxml2 no longer checks what entities expand to, so a document
-// that declares any is parsed again with every limit on.
-void stop_at_entity_declaration(void* context, const xmlChar* name, int type, const xmlChar* public_id,
-                                const xmlChar* system_id, xmlChar* content)
-{
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-    xmlSAX2EntityDecl(context, name, type, public_id, system_id, content);
-    if (ctxt->options & XML_PARSE_HUGE) {
-        static_cast<parse_report*>(ctxt->_private)->entity_declared = true;
-        xmlStopParser(ctxt);
-    }
-}
-
-std::string trim_right(std::string s)
-{
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
-        s.pop_back();
-    return s;
-}
-
-
-std::string errno_text() { return std::strerror(errno); }
-
 } // namespace
 
 // ---- xml_node ---------------------------------------------------------------------
@@ -838,79 +606,9 @@ std::string too_large(const std::string& what, const std::string& path)
     return what + path + ": " + std::strerror(EFBIG);
 }
 
-// Parses bytes, or the file open at fd when bytes is null; null and the report's error
-// when that fails.
-// libxml2 tells layout from text by what follows a run of blanks: a tag, or a raw CR,
-// which it takes for the start of a line break before a tag. But the run may as well
-// open a text whose first line is blank ("  \r\n  Second line"): before a CR it is
-// kept as text, and strip_blank_text drops it afterwards if it was layout after all.
-// Keeping every run would cost a text node per line of layout in the parse.
-void ignorable_or_text(void* context, const xmlChar* text, int size)
+// The parsed document of a file of size bytes, held.
+std::shared_ptr<xml_doc_holder> hold(xmlDocPtr doc, std::size_t size)
 {
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-    const xmlParserInputPtr input = ctxt->input;
-    if (input && input->cur < input->end && *input->cur == '\r')
-        xmlSAX2Characters(context, text, size);
-}
-
-xmlDocPtr parse(const std::string* bytes, int fd, const std::string& name, int options, parse_report& report)
-{
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
-        throw platform_error("Out of memory while reading " + name);
-    ctxt->_private = &report;
-    ctxt->sax->entityDecl = stop_at_entity_declaration;
-    ctxt->sax->ignorableWhitespace = ignorable_or_text;
-    xmlSetStructuredErrorFunc(&report, keep_first_error);
-    xmlDocPtr doc = bytes ? xmlCtxtReadMemory(ctxt, bytes->data(), static_cast<int>(bytes->size()), name.c_str(),
-                                              nullptr, options)
-                          : xmlCtxtReadFd(ctxt, fd, name.c_str(), nullptr, options);
-    const bool failed = !ctxt->wellFormed || report.seen || report.entity_declared;
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    xmlFreeParserCtxt(ctxt);
-    if (doc && failed) {
-        xmlFreeDoc(doc);
-        doc = nullptr;
-    }
-    return doc;
-}
-
-// No network, no external DTD or entities, entity references kept as they are, small
-// texts kept in their nodes. Every error libxml2 reports fails the load, also those
-// after which it would go on. Without entities nothing expands, and libxml2's size
-// limits only turn away texts and names longer than 10,000,000 bytes that a save may
-// well have written: the first parse goes without them (XML_PARSE_HUGE) and stops at
-// an entity declaration; a document that declares entities is parsed with every limit
-// on, and its references are bounded. Layout blanks are left out by the parser
-// (ignorable_or_text) and by strip_blank_text; XML_PARSE_NOBLANKS is not used, as it
-// would put back libxml2's own handler, which drops the blanks that open a text.
-constexpr int load_options = XML_PARSE_NONET | XML_PARSE_COMPACT;
-
-// Checks and prepares the parsed document of a file of size bytes, and holds it; fails
-// with the reason when it is refused (doc is then freed).
-std::shared_ptr<xml_doc_holder> finish_load(xmlDocPtr doc, const parse_report& report, const std::string& name,
-                                            std::size_t size)
-{
-    std::string message;
-    if (!doc) {
-        const std::string reason = report.seen ? trim_right(report.message) : "not a well-formed XML document";
-        message = name + ", line " + std::to_string(report.line) + ": " + reason;
-    } else if (!xmlDocGetRootElement(doc)) {
-        message = name + ": the document has no root element";
-    } else if (xmlNodePtr deep = strip_blank_text(reinterpret_cast<xmlNodePtr>(doc))) {
-        message = name + ", line " + std::to_string(xmlGetLineNo(deep)) + ": Excessive depth in document: " +
-                  std::to_string(deepest_element - 1);
-    } else if (declares_entities(doc)) {
-        entity_expansion expansion(doc, size);
-        if (xmlNodePtr over = expansion.apply(xmlDocGetRootElement(doc)))
-            message = name + ", line " + std::to_string(xmlGetLineNo(over)) + ": the entity references expand to " +
-                      "more than " + std::to_string(expansion.limit()) + " bytes";
-    }
-    if (!message.empty()) {
-        if (doc)
-            xmlFreeDoc(doc);
-        throw platform_error(message);
-    }
     auto holder = std::make_shared<xml_doc_holder>(doc);
     holder->size_hint = size + size / 8;
     return holder;
@@ -922,13 +620,7 @@ void xml_document::load_from_memory(const std::string& bytes, const std::string&
 {
     if (bytes.size() > longest_file)
         throw platform_error(too_large("Cannot read file ", name));
-    parse_report report;
-    xmlDocPtr doc = parse(&bytes, -1, name, load_options | XML_PARSE_HUGE, report);
-    if (!doc && report.entity_declared) {
-        report = parse_report();
-        doc = parse(&bytes, -1, name, load_options, report);
-    }
-    holder_ = finish_load(doc, report, name, bytes.size());
+    holder_ = hold(parse_project(bytes.data(), bytes.size(), name), bytes.size());
     file_name_ = name;
 }
 
@@ -945,11 +637,16 @@ void xml_document::load_from_file(const std::string& path)
     // A file without entity declarations, the usual case, is parsed as libxml2 reads
     // it, in small pieces: no copy of the whole file in memory. A document that
     // declares entities is read whole and parsed as bytes, as a save checks them.
-    parse_report report;
-    xmlDocPtr doc = parse(nullptr, fd, path, load_options | XML_PARSE_HUGE, report);
-    if (doc || !report.entity_declared) {
+    xmlDocPtr doc = nullptr;
+    try {
+        doc = parse_project_file(fd, static_cast<std::size_t>(size), path);
+    } catch (const platform_error&) {
         close(fd);
-        holder_ = finish_load(doc, report, path, static_cast<std::size_t>(size));
+        throw;
+    }
+    if (doc) {
+        close(fd);
+        holder_ = hold(doc, static_cast<std::size_t>(size));
         file_name_ = path;
         return;
     }
@@ -969,11 +666,11 @@ void xml_document::load_from_file(const std::string& path)
         }
         const ssize_t n = pread(fd, bytes.data() + used, bytes.size() - used, at);
         if (n < 0) {
-            if (errno == EINTR)
+            const int error = errno;
+            if (error == EINTR)
                 continue;
-            const std::string reason = errno_text();
             close(fd);
-            throw platform_error("Cannot read file " + path + ": " + reason);
+            throw platform_error("Cannot read file " + path + ": " + std::strerror(error));
         }
         if (n == 0)
             break;
@@ -1002,13 +699,21 @@ void xml_document::save_to_file(const std::string& path) const
     // the next load parse with libxml2's size limits on, which turn away long texts,
     // and its attribute declarations add rules of their own (an ID attribute must be
     // unique). So the bytes are loaded before they are written.
+    // Its attribute declarations also change texts: an attribute declared as anything
+    // but CDATA has its blanks collapsed. So the texts loaded are compared with those
+    // written.
     if (holder_->doc->intSubset || holder_->doc->extSubset) {
+        xml_document again;
         try {
-            xml_document again;
             again.load_from_memory(bytes, path);
         } catch (const platform_error& e) {
             throw platform_error("Cannot create file " + path + ": the saved file would not load again: " + e.what());
         }
+        const std::string changed = text_changed_on_load(holder_->doc, again.raw());
+        if (!changed.empty())
+            throw platform_error("Cannot create file " + path +
+                                 ": the saved file would not load as written: its document type declaration "
+                                 "would make " + changed);
     }
     try {
         save_durably(path, bytes);

@@ -8,7 +8,8 @@
 // - the value of an element is the text of its only child when that child is a text
 //   node; an element with other content fails with
 //   "Element does not contain a single text node"; an empty value reads as absent;
-// - loading drops every whitespace-only text node;
+// - loading drops layout, the whitespace-only text nodes between elements or alone in
+//   an element, and keeps every blank of a text (parse_policy.h);
 // - a node reference keeps its node, and the document it belongs to, alive: it never
 //   dangles, also after the node has been removed from the tree or the document has
 //   been dropped.
@@ -98,16 +99,18 @@ public:
     void set_active(bool active);
 
     // Reads and parses the file, which must be a regular file. All or nothing: on
-    // failure (the file cannot be read, or is not well-formed XML) it throws and the
-    // document is exactly as it was.
+    // failure (the file cannot be read, is not well-formed XML, or holds a NUL
+    // character) it throws and the document is exactly as it was.
     void load_from_file(const std::string& path);
     // The same for bytes in memory; name stands for the file in error messages.
     void load_from_memory(const std::string& bytes, const std::string& name);
     // Writes the document: two-blank indentation, CR LF line breaks, by save_durably
     // (durable_save.h): the file is replaced only by a complete new one, or written in
     // place where its folder allows nothing else; on failure the old file stays whole
-    // (a save in place says when it may not). Throws save_not_durable when the file holds the new text
-    // but its folder could not be flushed; the document then names the file.
+    // (a save in place says when it may not). Throws save_not_durable when the file
+    // holds the new text but its folder could not be flushed; the document then names
+    // the file. A document that keeps a DTD is refused before anything is written when
+    // its bytes would not load again, or would load with a text changed by the DTD.
     void save_to_file(const std::string& path) const;
     // The bytes save_to_file writes.
     std::string save_to_string() const;

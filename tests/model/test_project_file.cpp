@@ -325,6 +325,48 @@ TEST_F(project_file_test, texts_come_back_byte_for_byte_and_a_second_save_is_the
     EXPECT_EQ(read_bytes(file("texts.kva")), first);
 }
 
+// A DTD kept from the loaded file has rules of its own for what it declares: an
+// attribute declared NMTOKENS has its blanks collapsed on loading, and blanks in an
+// element declared to hold elements only are layout to libxml2. A save whose texts the
+// next load would read differently is refused before the file changes, naming the text;
+// the blanks of a text stay text.
+TEST_F(project_file_test, kept_dtd_that_would_change_a_text_refuses_the_save_and_names_it)
+{
+    const fs::path path = file("project.kva");
+    fs::copy_file(fixture("pf_kept_dtd_rules.kva"), path);
+    const std::string before = read_bytes(path);
+    open_project p;
+    p.load(path);
+    ASSERT_EQ(headings_of(p.project), texts{"Login"});
+
+    at(p.project.requirement_list, 0).set_heading("  two   words  ");
+    std::string message = "(no error)";
+    try {
+        p.save(path);
+    } catch (const platform_error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Cannot create file " + path.string() +
+                           ": the saved file would not load as written: its document type declaration would make "
+                           "attribute heading of requirement at line 15 read \"two words\" instead of "
+                           "\"  two   words  \"");
+    EXPECT_EQ(read_bytes(path), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
+
+    // Texts the declarations leave as they are save and come back byte for byte.
+    at(p.project.requirement_list, 0).set_heading("two words");
+    at(p.project.requirement_list, 0).set_description("  \r\n  Second line");
+    implemented_requirement blank = requirement_named("blank");
+    blank.set_description("   ");
+    p.project.add_requirement(blank);
+    p.save(path);
+    open_project loaded;
+    loaded.load(path);
+    EXPECT_EQ(headings_of(loaded.project), (texts{"two words", "blank"}));
+    EXPECT_EQ(at(loaded.project.requirement_list, 0).get_description(), "  \r\n  Second line");
+    EXPECT_EQ(at(loaded.project.requirement_list, 1).get_description(), "");
+}
+
 // Sections and records with many children: positions far into a child list, after
 // the lists have been rebuilt by another write into the same document.
 TEST_F(project_file_test, long_lists_keep_their_order_through_saves_and_loads)

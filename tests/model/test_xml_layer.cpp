@@ -267,6 +267,68 @@ TEST(xml_load, parse_error_raises_and_leaves_the_document_as_it_was)
     EXPECT_EQ(document.document_element(), root);
 }
 
+// The bytes of text in UTF-16, little-endian, after a byte order mark.
+std::string utf16(const std::string& text)
+{
+    std::string bytes = "\xff\xfe";
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// libxml2 ends its reading at a NUL byte as at the end of the file: what follows
+// would be lost on the next save. A NUL anywhere refuses the load, with its line.
+struct nul_case {
+    const char* what;
+    std::string bytes;
+    int line;
+};
+
+std::string many_lines(int count)
+{
+    std::string lines = "<p>\n";
+    for (int i = 0; i < count; ++i)
+        lines += "  <a n=\"" + std::to_string(i) + "\">some text of the line</a>\n";
+    return lines + "</p>\n";
+}
+
+const nul_case nul_cases[] = {
+    {"after the root", std::string("<p/>\n\0garbage<x>", 17), 2},
+    {"in a text", std::string("<p>\r\n<t>a\0b</t></p>", 19), 2},
+    {"in a tag", std::string("<p>\n\n<t\0/></p>", 14), 3},
+    {"first", std::string("\0<p/>", 5), 1},
+    {"after lone CRs, which break no line", std::string("<p>\r\r</p>\0", 10), 1},
+    {"far into a long file", many_lines(20000) + std::string("\0<x>", 4), 20003},
+    {"far behind a syntax error", "<p><a></p>\n" + many_lines(20000) + std::string("\0", 1), 20004},
+    {"after the root of a document that declares entities",
+     std::string("<!DOCTYPE p [<!ENTITY e 'x'>]>\n<p>&e;</p>\n\0<x>", 46), 3},
+    {"after the root, in UTF-16", utf16(std::string("<p/>\n\n\0garbage<x>", 18)), 3},
+};
+
+TEST(xml_load, a_nul_byte_anywhere_refuses_the_load_with_its_line)
+{
+    temp_folder folder;
+    const std::string path = folder.file("nul.kva");
+    for (const auto& c : nul_cases) {
+        SCOPED_TRACE(c.what);
+        const std::string reason = ", line " + std::to_string(c.line) + ": Char 0x0 out of allowed range";
+        xml_document document;
+        const xml_node root = load_root(document, "<project/>");
+        EXPECT_EQ(error_of([&] { document.load_from_memory(c.bytes, "nul.kva"); }), "nul.kva" + reason);
+        write_bytes(path, c.bytes);
+        EXPECT_EQ(error_of([&] { document.load_from_file(path); }), path + reason);
+        EXPECT_EQ(document.document_element(), root);
+        EXPECT_EQ(document.file_name(), "test.kva");
+    }
+    // In UTF-16 a zero byte is half of a character, not a NUL.
+    write_bytes(path, utf16("<p a=\"1\">x</p>\n"));
+    xml_document document;
+    ASSERT_NO_THROW(document.load_from_file(path));
+    EXPECT_EQ(document.document_element().node_value(), std::optional<std::string>("x"));
+}
+
 TEST(xml_load, external_entities_are_not_loaded)
 {
     xml_document document;
@@ -488,6 +550,71 @@ TEST(xml_round_trip, texts_and_attributes_come_back_as_written_through_a_file)
         EXPECT_EQ(entry.attribute_nodes().find_node("value").node_value(), std::optional<std::string>(c.text))
             << c.what;
         EXPECT_EQ(entry.child_nodes().find_node("text").node_value(), std::optional<std::string>(c.text)) << c.what;
+    }
+}
+
+// Blanks beside an entity reference or a CDATA section are part of the text, as any
+// other: the texts of a loaded file come back byte for byte after a save.
+const text_case texts_with_references[] = {
+    {"blanks around a reference", " &e; "},
+    {"a blank after a reference", "&e; "},
+    {"a blank before a reference", " &e;"},
+    {"a line break after a reference", "&e;\n"},
+    {"blanks around a CDATA section", " <![CDATA[x]]> "},
+    {"a blank after a CDATA section", "<![CDATA[x]]> "},
+    {"a blank before a CDATA section", "\t<![CDATA[x]]>"},
+    {"a blank between CDATA sections", "<![CDATA[x]]> <![CDATA[y]]>"},
+    {"blanks between a reference and a CDATA section", "&e; <![CDATA[x]]>\t&e;"},
+    {"a blank after a comment after a reference", "&e;<!--c--> "},
+    {"a blank before a comment before a reference", " <!--c-->&e;"},
+};
+
+// The children of element as they are written: texts, "&name;" for a reference,
+// CDATA sections, comments.
+std::string written_content(const xml_node& element)
+{
+    std::string content;
+    for (int i = 0; i < element.child_nodes().count(); ++i) {
+        const xml_node child = element.child_nodes().get(i);
+        const std::string value = child.node_value().value_or("");
+        if (child.node_name() == "#text")
+            content += value;
+        else if (child.node_name() == "#cdata-section")
+            content += "<![CDATA[" + value + "]]>";
+        else if (child.node_name() == "#comment")
+            content += "<!--" + value + "-->";
+        else
+            content += "&" + child.node_name() + ";";
+    }
+    return content;
+}
+
+TEST(xml_round_trip, blanks_beside_references_and_cdata_sections_are_kept)
+{
+    temp_folder folder;
+    std::string bytes = "<!DOCTYPE p [<!ENTITY e 'x'>]>\n<p>\n";
+    for (const auto& c : texts_with_references)
+        bytes += "  <t>" + c.text + "</t>\n";
+    write_bytes(folder.file("loaded.kva"), bytes + "</p>\n");
+
+    xml_document document;
+    document.load_from_file(folder.file("loaded.kva"));
+    document.save_to_file(folder.file("saved.kva"));
+    const std::string saved = read_bytes(folder.file("saved.kva"));
+    xml_document again;
+    again.load_from_file(folder.file("saved.kva"));
+    for (const xml_document* loaded : {&document, &again}) {
+        const xml_node root = loaded->document_element();
+        ASSERT_EQ(root.child_nodes().count(), static_cast<int>(std::size(texts_with_references)));
+        int i = 0;
+        for (const auto& c : texts_with_references)
+            EXPECT_EQ(written_content(root.child_nodes().get(i++)), c.text) << c.what;
+    }
+    for (const auto& c : texts_with_references) {
+        std::string line = "<t>" + c.text + "</t>";
+        if (line.find('\n') != std::string::npos)
+            line.replace(line.find('\n'), 1, "\r\n");
+        EXPECT_NE(saved.find(line), std::string::npos) << c.what << "\n" << saved;
     }
 }
 
