@@ -492,17 +492,6 @@ xmlDocPtr finish(xmlDocPtr doc, const parse_report& report, const std::string& n
 
 // ---- texts as a load reads them ------------------------------------------------------
 
-std::string to_text(const xmlChar* s)
-{
-    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
-}
-
-std::string qualified_name(xmlNodePtr n)
-{
-    const std::string local = to_text(n->name);
-    return n->ns && n->ns->prefix ? to_text(n->ns->prefix) + ":" + local : local;
-}
-
 std::string attribute_value(xmlAttrPtr a)
 {
     const xmlNodePtr only = a->children;
@@ -559,6 +548,19 @@ xmlNodePtr next_element(xmlNodePtr n)
 }
 
 } // namespace
+
+std::string to_text(const xmlChar* s)
+{
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
+
+std::string qualified_name(xmlNodePtr n)
+{
+    std::string local = to_text(n->name);
+    if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns && n->ns->prefix)
+        return to_text(n->ns->prefix) + ":" + local;
+    return local;
+}
 
 xmlDocPtr parse_project(const char* data, std::size_t size, const std::string& name)
 {

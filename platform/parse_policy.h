@@ -15,6 +15,12 @@
 #include <string>
 
 struct _xmlDoc;
+struct _xmlNode;
+
+// A libxml2 string as text, "" for none.
+std::string to_text(const unsigned char* s);
+// The name of a node as the file writes it: an element's or attribute's with its prefix.
+std::string qualified_name(_xmlNode* n);
 
 // The document of the size bytes at data; name stands for the file in messages.
 _xmlDoc* parse_project(const char* data, std::size_t size, const std::string& name);

@@ -157,22 +157,9 @@ struct xml_doc_holder {
 
 namespace {
 
-std::string to_text(const xmlChar* s)
-{
-    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
-}
-
 const xmlChar* to_xml(const std::string& s)
 {
     return reinterpret_cast<const xmlChar*>(s.c_str());
-}
-
-std::string qualified_name(xmlNodePtr n)
-{
-    std::string local = to_text(n->name);
-    if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns && n->ns->prefix)
-        return to_text(n->ns->prefix) + ":" + local;
-    return local;
 }
 
 std::string dom_name(xmlNodePtr n)
