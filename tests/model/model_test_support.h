@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <vector>
 
 namespace kova_test {
@@ -114,18 +117,42 @@ public:
     temp_folder& operator=(const temp_folder&) = delete;
     std::string path() const { return path_.string(); }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
-    // The names of the files in the folder.
+    // The names of the files in the folder, in sorted order.
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(path_))
             names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 
 private:
     std::filesystem::path path_;
 };
+
+inline struct stat stat_of(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// The extended attribute name of path, or "(none)".
+inline std::string attribute_of(const std::string& path, const char* name)
+{
+    std::string value(1024, '\0');
+    const ssize_t n = getxattr(path.c_str(), name, value.data(), value.size());
+    return n < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(n));
+}
+
+// A project document some kilobytes long, its section named section.
+inline void make_document(xml_document& document, const std::string& section)
+{
+    const xml_node root = make_project(document, section);
+    for (int i = 0; i < 100; ++i)
+        root.add_child("entry").set_node_value(section + std::string(100, 'x'));
+}
 
 // Sets the short date format for a test and puts the previous one back afterwards.
 class date_format_test : public ::testing::Test {

@@ -247,21 +247,6 @@ int open_descriptors()
                                           std::filesystem::directory_iterator()));
 }
 
-std::vector<std::string> sorted_entries(const temp_folder& folder)
-{
-    std::vector<std::string> names = folder.entries();
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A document some kilobytes long.
-void make_document(xml_document& document, const std::string& section)
-{
-    const xml_node root = make_project(document, section);
-    for (int i = 0; i < 100; ++i)
-        root.add_child("entry").set_node_value(section + std::string(100, 'x'));
-}
-
 // How the file stands before the save.
 struct setup_case {
     const char* what;
@@ -410,7 +395,7 @@ TEST(save_faults, calls_run_in_order_on_a_new_exclusive_temporary_file)
             }
         }
         EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << setup.what;
-        EXPECT_EQ(sorted_entries(scene.folder), scene.names_with_new()) << setup.what;
+        EXPECT_EQ(scene.folder.entries(), scene.names_with_new()) << setup.what;
         scene.check_other_name();
     }
 }
@@ -477,7 +462,7 @@ TEST(save_faults, each_call_failing_in_turn_leaves_a_whole_version)
                     EXPECT_TRUE(scene.holds_old()) << what;
                     EXPECT_EQ(document.file_name(), "") << what;
                 }
-                EXPECT_EQ(sorted_entries(scene.folder),
+                EXPECT_EQ(scene.folder.entries(),
                           message == "(no error)" || not_durable ? scene.names_with_new() : scene.names())
                     << what;
                 scene.check_other_name();
@@ -509,7 +494,7 @@ TEST(save_faults, short_writes_are_carried_on_and_a_write_of_nothing_is_a_full_d
                   "Cannot write file " + scene.path + ": No space left on device");
     }
     EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
-    EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+    EXPECT_EQ(scene.folder.entries(), std::vector<std::string>{"project.kva"});
 }
 
 // The save is killed before and after each of its calls. The file holds the old text
@@ -555,7 +540,7 @@ TEST(save_faults, killed_at_each_call_leaves_a_whole_version_and_one_leftover_at
                 else
                     EXPECT_TRUE(scene.holds_old()) << what;
                 scene.check_other_name();
-                std::vector<std::string> left = sorted_entries(scene.folder);
+                std::vector<std::string> left = scene.folder.entries();
                 std::erase(left, ".project.kva.kova-save");
                 EXPECT_EQ(left, renamed ? scene.names_with_new() : scene.names()) << what;
 
@@ -563,7 +548,7 @@ TEST(save_faults, killed_at_each_call_leaves_a_whole_version_and_one_leftover_at
                 make_document(next, "next");
                 EXPECT_EQ(error_of([&] { next.save_to_file(scene.path); }), "(no error)") << what;
                 EXPECT_EQ(read_bytes(scene.path), next.save_to_string()) << what;
-                EXPECT_EQ(sorted_entries(scene.folder), scene.names_with_new()) << what;
+                EXPECT_EQ(scene.folder.entries(), scene.names_with_new()) << what;
                 scene.check_other_name();
             }
         }
@@ -583,7 +568,7 @@ TEST(save_faults, leftover_nobody_holds_is_removed_and_never_written_into)
     document.save_to_file(scene.path);
     EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
     EXPECT_EQ(read_bytes(kept), "half a proj");
-    EXPECT_EQ(sorted_entries(scene.folder), (std::vector<std::string>{"kept.txt", "project.kva"}));
+    EXPECT_EQ(scene.folder.entries(), (std::vector<std::string>{"kept.txt", "project.kva"}));
 }
 
 TEST(save_faults, leftover_held_by_a_running_save_refuses_the_second_save)
@@ -608,7 +593,7 @@ TEST(save_faults, leftover_held_by_a_running_save_refuses_the_second_save)
     close(held);
     document.save_to_file(scene.path);
     EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
-    EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+    EXPECT_EQ(scene.folder.entries(), std::vector<std::string>{"project.kva"});
 }
 
 // A second save of the same file begun while the first is writing is refused; the
@@ -635,7 +620,7 @@ TEST(save_faults, second_save_during_a_save_is_refused_and_the_first_one_stands)
 
     second.save_to_file(scene.path);
     EXPECT_EQ(read_bytes(scene.path), second.save_to_string());
-    EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+    EXPECT_EQ(scene.folder.entries(), std::vector<std::string>{"project.kva"});
 }
 
 // What a save reports that is no failure: a folder that cannot be synced has nothing to
@@ -678,7 +663,7 @@ TEST(save_faults, interrupted_calls_and_a_folder_without_sync_are_no_failure)
         EXPECT_TRUE(failed_once) << c.what;
         EXPECT_EQ(message, "(no error)") << c.what;
         EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << c.what;
-        EXPECT_EQ(sorted_entries(scene.folder), scene.names_with_new()) << c.what;
+        EXPECT_EQ(scene.folder.entries(), scene.names_with_new()) << c.what;
     }
 }
 
@@ -708,7 +693,7 @@ TEST(save_faults, temporary_file_gone_from_its_name_before_the_lock_is_not_used)
     EXPECT_EQ(message, "(no error)");
     EXPECT_EQ(read_bytes(scene.path), document.save_to_string());
     EXPECT_EQ(read_bytes(aside), "");
-    EXPECT_EQ(sorted_entries(scene.folder), (std::vector<std::string>{"aside.kva", "project.kva"}));
+    EXPECT_EQ(scene.folder.entries(), (std::vector<std::string>{"aside.kva", "project.kva"}));
 }
 
 // On a file system without flock the exclusive create alone keeps saves apart; a
@@ -742,7 +727,7 @@ TEST(save_faults, without_locks_the_save_goes_on_and_names_a_leftover)
             } else {
                 EXPECT_EQ(message, "(no error)") << what;
                 EXPECT_EQ(read_bytes(scene.path), document.save_to_string()) << what;
-                EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"}) << what;
+                EXPECT_EQ(scene.folder.entries(), std::vector<std::string>{"project.kva"}) << what;
             }
         }
     }
@@ -799,7 +784,7 @@ TEST(save_faults, folder_refusing_the_rename_saves_the_file_in_place)
             if (setup.hard_linked) {
                 EXPECT_EQ(read_bytes(scene.other), document.save_to_string()) << what;
             }
-            EXPECT_EQ(sorted_entries(scene.folder), scene.names()) << what;
+            EXPECT_EQ(scene.folder.entries(), scene.names()) << what;
             // Room is reserved before the first byte is written, and the file is cut to
             // the new length and flushed after the last.
             const int reserved = index_of(state.log, "fallocate", scene.path);
@@ -862,7 +847,7 @@ TEST(save_faults, each_call_of_a_save_in_place_failing_in_turn)
             const std::string what = describe(failed) + " failing with " + std::strerror(errno_value);
             const std::string reason = std::strerror(errno_value);
             EXPECT_EQ(open_descriptors(), descriptors) << what;
-            EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"}) << what;
+            EXPECT_EQ(scene.folder.entries(), std::vector<std::string>{"project.kva"}) << what;
             const auto first_write = std::find_if(clean.begin(), clean.end(),
                                                   [](const call& c) { return c.name == "pwrite"; }) -
                                      clean.begin();
@@ -914,7 +899,7 @@ TEST(save_faults, save_in_place_without_fallocate_reserves_by_writing_the_growth
             EXPECT_EQ(message, "(no error)");
             EXPECT_EQ(read_bytes(scene.path), bytes);
         }
-        EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+        EXPECT_EQ(scene.folder.entries(), std::vector<std::string>{"project.kva"});
     }
 }
 
@@ -925,13 +910,6 @@ namespace {
 bool note_on(const std::string& path, const std::string& note)
 {
     return setxattr(path.c_str(), "user.note", note.data(), note.size(), 0) == 0;
-}
-
-std::string attribute_of(const std::string& path, const char* name)
-{
-    std::string value(256, '\0');
-    const ssize_t n = getxattr(path.c_str(), name, value.data(), value.size());
-    return n < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(n));
 }
 
 } // namespace
@@ -977,7 +955,7 @@ TEST(save_faults, each_attribute_call_failing_in_turn_leaves_the_old_text)
             << clean[at].name;
         EXPECT_EQ(read_bytes(scene.path), old_content) << clean[at].name;
         EXPECT_EQ(attribute_of(scene.path, "user.note"), "kept") << clean[at].name;
-        EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"}) << clean[at].name;
+        EXPECT_EQ(scene.folder.entries(), std::vector<std::string>{"project.kva"}) << clean[at].name;
     }
     // Both sizes and values read, the value set, the folder's ACL taken off.
     EXPECT_EQ(tried, 6);

@@ -33,27 +33,6 @@ constexpr uid_t nobody = 65534;
 bool as_root() { return geteuid() == 0; }
 
 // A document some kilobytes long.
-void make_document(xml_document& document, const std::string& section)
-{
-    const xml_node root = make_project(document, section);
-    for (int i = 0; i < 100; ++i)
-        root.add_child("entry").set_node_value(section + std::string(100, 'x'));
-}
-
-struct stat stat_of(const std::string& path)
-{
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return info;
-}
-
-std::vector<std::string> sorted_entries(const temp_folder& folder)
-{
-    std::vector<std::string> names = folder.entries();
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Runs step in a child process, as the user nobody when as_nobody, stopped by an alarm
 // should it block, and gives the message of what it threw: "(no error)" when nothing.
 template <class F>
@@ -136,7 +115,7 @@ TEST(save_shared_folders, users_file_in_a_folder_they_may_not_write_is_saved_in_
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_mode & 07777, 0644u);
-    EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+    EXPECT_EQ(scene.folder.entries(), std::vector<std::string>{"project.kva"});
 
     // A shorter text is cut to its length.
     xml_document shorter;
@@ -166,7 +145,7 @@ TEST(save_shared_folders, folder_that_takes_no_new_file_is_named_when_the_file_c
     const std::string fresh = scene.folder.file("new.kva");
     EXPECT_EQ(scene.save([&] { document.save_to_file(fresh); }),
               "Cannot create file " + fresh + ": its folder " + folder + " takes no new file (Permission denied)");
-    EXPECT_EQ(sorted_entries(scene.folder), std::vector<std::string>{"project.kva"});
+    EXPECT_EQ(scene.folder.entries(), std::vector<std::string>{"project.kva"});
 }
 
 // In a sticky folder only a file's owner may replace it: another user's file that
@@ -190,7 +169,7 @@ TEST(save_shared_folders, writable_file_of_another_user_in_a_sticky_folder_is_sa
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, 0u);
     EXPECT_EQ(after.st_mode & 07777, 0666u);
-    EXPECT_EQ(sorted_entries(folder), std::vector<std::string>{"shared.kva"});
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"shared.kva"});
 }
 
 // A temporary file another user's killed save left in a sticky folder cannot be
@@ -252,13 +231,6 @@ std::string default_acl_reading_for_nobody()
     return bytes;
 }
 
-std::string attribute_of(const std::string& path, const char* name)
-{
-    std::string value(1024, '\0');
-    const ssize_t n = getxattr(path.c_str(), name, value.data(), value.size());
-    return n < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(n));
-}
-
 } // namespace
 
 // The new file gets the old one's extended attributes: its ACL (so that the user it
@@ -283,7 +255,7 @@ TEST(save_shared_folders, acl_and_extended_attributes_survive_a_save)
     EXPECT_EQ(attribute_of(path, "system.posix_acl_access"), acl);
     EXPECT_EQ(attribute_of(path, "user.note"), "reviewed");
     EXPECT_EQ(stat_of(path).st_mode & 07777, mode);
-    EXPECT_EQ(sorted_entries(folder), std::vector<std::string>{"project.kva"});
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"project.kva"});
 }
 
 // A folder's default ACL is for new files: a file saved there that had no ACL gets

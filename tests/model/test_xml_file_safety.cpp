@@ -44,24 +44,10 @@ void make_document(xml_document& document)
     }
 }
 
-struct stat stat_of(const std::string& path)
-{
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return info;
-}
-
 bool is_link(const std::string& path)
 {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-std::vector<std::string> sorted_entries(const temp_folder& folder)
-{
-    std::vector<std::string> names = folder.entries();
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace
@@ -111,7 +97,7 @@ TEST(xml_save_links, symbolic_link_stays_and_its_file_gets_the_text)
         if (std::string(c.points_to) == "middle.kva")
             expected.push_back("middle.kva");
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(sorted_entries(folder), expected) << c.what;
+        EXPECT_EQ(folder.entries(), expected) << c.what;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("sub")),
                                 std::filesystem::directory_iterator()),
                   in_sub ? 1 : 0)
@@ -144,7 +130,7 @@ TEST(xml_save_links, hard_linked_file_gets_a_new_file_and_its_other_names_keep_t
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(read_bytes(path), document.save_to_string());
     EXPECT_EQ(read_bytes(other), old_content);
-    EXPECT_EQ(sorted_entries(folder), (std::vector<std::string>{"other_name.kva", "project.kva"}));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"other_name.kva", "project.kva"}));
 
     // Saved under the other name, the first one stays as it was.
     xml_document shorter;
@@ -170,7 +156,7 @@ TEST(xml_save_links, read_only_file_is_refused_and_stays_as_it_was)
         EXPECT_EQ(error_of([&] { document.save_to_file(name); }), "Cannot create file " + name + ": Permission denied");
         EXPECT_EQ(read_bytes(path), old_content);
         EXPECT_EQ(stat_of(path).st_mode & 07777, 0444u);
-        EXPECT_EQ(sorted_entries(folder), (std::vector<std::string>{"link.kva", "project.kva"}));
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"link.kva", "project.kva"}));
         EXPECT_EQ(document.file_name(), "");
     }
 }
@@ -202,12 +188,12 @@ TEST(xml_save_links, killed_saves_leave_one_temporary_file_that_the_next_save_cl
         ASSERT_TRUE(WIFSIGNALED(status)) << "save " << kill << " was not killed";
     }
     EXPECT_EQ(read_bytes(path), old_content);
-    const std::vector<std::string> left = sorted_entries(folder);
+    const std::vector<std::string> left = folder.entries();
     EXPECT_LE(left.size(), 2u);
     EXPECT_EQ(left.back(), "project.kva");
 
     document.save_to_file(path);
-    EXPECT_EQ(sorted_entries(folder), std::vector<std::string>{"project.kva"});
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"project.kva"});
     EXPECT_EQ(read_bytes(path), document.save_to_string());
 }
 
@@ -383,7 +369,7 @@ TEST_P(xml_special_files, are_refused_at_once_by_load_and_save)
         EXPECT_FALSE(std::filesystem::exists(temporary_for(special)));
     }
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(sorted_entries(folder), entries);
+    EXPECT_EQ(folder.entries(), entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(kinds, xml_special_files, ::testing::ValuesIn(special_cases),
