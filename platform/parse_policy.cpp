@@ -381,17 +381,6 @@ struct file_input {
     int read_error = 0;  // errno of a failed read, or 0
 };
 
-// Reads size bytes at offset at of fd into buffer, fewer at the end of the file; -1
-// with errno when the read fails.
-ssize_t read_at(int fd, char* buffer, std::size_t size, off_t at)
-{
-    for (;;) {
-        const ssize_t n = pread(fd, buffer, size, at);
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
-}
-
 int read_piece(void* context, char* buffer, int size)
 {
     auto* in = static_cast<file_input*>(context);
@@ -548,6 +537,15 @@ xmlNodePtr next_element(xmlNodePtr n)
 }
 
 } // namespace
+
+ssize_t read_at(int fd, char* buffer, std::size_t size, off_t at)
+{
+    for (;;) {
+        const ssize_t n = pread(fd, buffer, size, at);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
 
 std::string to_text(const xmlChar* s)
 {

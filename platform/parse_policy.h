@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -21,6 +22,10 @@ struct _xmlNode;
 std::string to_text(const unsigned char* s);
 // The name of a node as the file writes it: an element's or attribute's with its prefix.
 std::string qualified_name(_xmlNode* n);
+
+// Reads up to size bytes at offset at of fd into buffer, again when a signal interrupts
+// the read; fewer at the end of the file, -1 with errno when the read fails.
+ssize_t read_at(int fd, char* buffer, std::size_t size, off_t at);
 
 // The document of the size bytes at data; name stands for the file in messages.
 _xmlDoc* parse_project(const char* data, std::size_t size, const std::string& name);

@@ -651,11 +651,9 @@ void xml_document::load_from_file(const std::string& path)
             }
             bytes.resize(bytes.size() * 2);
         }
-        const ssize_t n = pread(fd, bytes.data() + used, bytes.size() - used, at);
+        const ssize_t n = read_at(fd, bytes.data() + used, bytes.size() - used, at);
         if (n < 0) {
             const int error = errno;
-            if (error == EINTR)
-                continue;
             close(fd);
             throw platform_error("Cannot read file " + path + ": " + std::strerror(error));
         }
