@@ -264,60 +264,51 @@ bool is_restricted(const char* name)
 
 const char access_acl[] = "system.posix_acl_access";
 
-// Gives the new file to the extended attributes of the old file from (its access ACL
+// Reads a list or a value of unknown size through get(buffer, size), flistxattr or
+// fgetxattr: its size first, then the bytes, again when it has grown since. Gives 0 and
+// the bytes, or the errno of the failure.
+template <class Get>
+int read_sized(Get get, std::string& bytes)
+{
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        const int reason = errno;
+        if (size < 0)
+            return reason;
+        bytes.assign(static_cast<std::size_t>(size), '\0');
+        const ssize_t n = size == 0 ? 0 : get(bytes.data(), bytes.size());
+        const int read_reason = errno;
+        if (n < 0 && read_reason == ERANGE)
+            continue;
+        if (n < 0)
+            return read_reason;
+        bytes.resize(static_cast<std::size_t>(n));
+        return 0;
+    }
+}
+
+// Gives the new file the extended attributes of the old file from (its access ACL
 // among them). One of the security or trusted kind that the user may not set is left
 // out. Gives "" or what failed.
 std::string copy_attributes(int from, int to)
 {
     std::string list;
-    for (;;) {
-        const ssize_t size = calls.flistxattr(from, nullptr, 0);
-        const int reason = errno;
-        if (size < 0 && reason == EOPNOTSUPP)
-            return "";  // a file system without extended attributes
-        if (size < 0)
-            return "its extended attributes cannot be read: " + errno_text(reason);
-        list.assign(static_cast<std::size_t>(size), '\0');
-        const ssize_t n = size == 0 ? 0 : calls.flistxattr(from, list.data(), list.size());
-        const int list_reason = errno;
-        if (n < 0 && list_reason == ERANGE)
-            continue;  // more of them since
-        if (n < 0)
-            return "its extended attributes cannot be read: " + errno_text(list_reason);
-        list.resize(static_cast<std::size_t>(n));
-        break;
-    }
+    const int unlisted = read_sized([from](char* b, std::size_t n) { return calls.flistxattr(from, b, n); }, list);
+    if (unlisted == EOPNOTSUPP)
+        return "";  // a file system without extended attributes
+    if (unlisted != 0)
+        return "its extended attributes cannot be read: " + errno_text(unlisted);
     bool has_acl = false;
     std::string value;
     for (std::size_t at = 0, end; at < list.size() && (end = list.find('\0', at)) != std::string::npos;
          at = end + 1) {
         const char* name = list.c_str() + at;
-        bool gone = false;
-        for (;;) {
-            const ssize_t size = calls.fgetxattr(from, name, nullptr, 0);
-            const int reason = errno;
-            if (size < 0 && reason == ENODATA) {
-                gone = true;  // removed since
-                break;
-            }
-            if (size < 0)
-                return "its extended attribute " + std::string(name) + " cannot be read: " + errno_text(reason);
-            value.assign(static_cast<std::size_t>(size), '\0');
-            const ssize_t n = size == 0 ? 0 : calls.fgetxattr(from, name, value.data(), value.size());
-            const int value_reason = errno;
-            if (n < 0 && value_reason == ERANGE)
-                continue;  // grown since
-            if (n < 0 && value_reason == ENODATA) {
-                gone = true;
-                break;
-            }
-            if (n < 0)
-                return "its extended attribute " + std::string(name) + " cannot be read: " + errno_text(value_reason);
-            value.resize(static_cast<std::size_t>(n));
-            break;
-        }
-        if (gone)
-            continue;
+        const int unread =
+            read_sized([from, name](char* b, std::size_t n) { return calls.fgetxattr(from, name, b, n); }, value);
+        if (unread == ENODATA)
+            continue;  // removed since
+        if (unread != 0)
+            return "its extended attribute " + std::string(name) + " cannot be read: " + errno_text(unread);
         if (calls.fsetxattr(to, name, value.data(), value.size(), 0) != 0) {
             const int reason = errno;
             if (is_restricted(name) && (reason == EPERM || reason == EACCES || reason == EOPNOTSUPP))
